@@ -1,0 +1,72 @@
+#include "platform/engine/Paths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+struct Folders {
+  std::mutex mutex;
+  std::string builtin, streaming, persistent;
+};
+Folders& folders() {
+  static Folders f;
+  return f;
+}
+}  // namespace
+
+namespace Paths {
+void SetBuiltinResources(std::string folder) { folders().builtin = std::move(folder); }
+const std::string& BuiltinResources() { return folders().builtin; }
+void SetStreamingAssets(std::string folder) { folders().streaming = std::move(folder); }
+const std::string& StreamingAssets() { return folders().streaming; }
+void SetPersistentData(std::string folder) { folders().persistent = std::move(folder); }
+const std::string& PersistentData() { return folders().persistent; }
+}  // namespace Paths
+
+namespace Resources {
+
+std::optional<std::string> Find(std::string_view name) {
+  const std::string& root = Paths::BuiltinResources();
+  if (root.empty() || name.empty()) return std::nullopt;
+  // Names are relative and never climb out of the resources folder.
+  fs::path rel(std::string{name});
+  if (rel.is_absolute()) return std::nullopt;
+  for (auto& part : rel)
+    if (part == "..") return std::nullopt;
+  fs::path full = fs::path(root) / rel;
+  fs::path dir = full.parent_path();
+  std::string stem = full.filename().string();
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return std::nullopt;
+  std::vector<std::string> matches;
+  for (auto& entry : fs::directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const fs::path& p = entry.path();
+    if (p.stem().string() == stem && p.has_extension()) matches.push_back(p.string());
+  }
+  if (matches.empty()) return std::nullopt;
+  std::sort(matches.begin(), matches.end());
+  return matches.front();
+}
+
+std::optional<std::string> LoadText(std::string_view name) {
+  auto path = Find(name);
+  if (!path) return std::nullopt;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace Resources
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// The folders the engine reads and writes, set by the player or a test, and the
+// built-in resources ("Resources.Load") read from the built-in resources folder.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+namespace Paths {
+// Built-in resources folder: text resource "lua/main" is <folder>/lua/main.lua.
+void SetBuiltinResources(std::string folder);
+const std::string& BuiltinResources();
+// Read-only application data (the streaming-assets folder).
+void SetStreamingAssets(std::string folder);
+const std::string& StreamingAssets();
+// Persistent data folder (stored settings live here too).
+void SetPersistentData(std::string folder);
+const std::string& PersistentData();
+}  // namespace Paths
+
+namespace Resources {
+// The path of the built-in resource `name` (no extension; any extension matches,
+// the first in name order), or nothing.
+std::optional<std::string> Find(std::string_view name);
+// The bytes of the built-in text resource `name`, or nothing.
+std::optional<std::string> LoadText(std::string_view name);
+}  // namespace Resources
+
+}  // namespace engine
