@@ -1,0 +1,44 @@
+#include "platform/engine/Messages.h"
+
+#include <mutex>
+
+namespace engine {
+
+namespace {
+struct Queue {
+  std::mutex mutex;
+  MainThread::Pending pending;
+};
+Queue& queue() {
+  static Queue q;
+  return q;
+}
+}  // namespace
+
+void SendMessage(std::string objectName, std::string method, std::string text) {
+  auto& q = queue();
+  std::lock_guard lock(q.mutex);
+  q.pending.messages.push_back({std::move(objectName), std::move(method), std::move(text)});
+}
+
+namespace MainThread {
+
+void Post(std::function<void()> fn) {
+  auto& q = queue();
+  std::lock_guard lock(q.mutex);
+  q.pending.callbacks.push_back(std::move(fn));
+}
+
+Pending TakePending() {
+  auto& q = queue();
+  std::lock_guard lock(q.mutex);
+  Pending out = std::move(q.pending);
+  q.pending = {};
+  return out;
+}
+
+void Clear() { (void)TakePending(); }
+
+}  // namespace MainThread
+
+}  // namespace engine
