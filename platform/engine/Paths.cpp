@@ -23,18 +23,30 @@ Folders& folders() {
 }  // namespace
 
 namespace Paths {
-void SetBuiltinResources(std::string folder) { folders().builtin = std::move(folder); }
-const std::string& BuiltinResources() { return folders().builtin; }
-void SetStreamingAssets(std::string folder) { folders().streaming = std::move(folder); }
-const std::string& StreamingAssets() { return folders().streaming; }
-void SetPersistentData(std::string folder) { folders().persistent = std::move(folder); }
-const std::string& PersistentData() { return folders().persistent; }
+namespace {
+void Set(std::string Folders::*field, std::string folder) {
+  auto& f = folders();
+  std::lock_guard lock(f.mutex);
+  f.*field = std::move(folder);
+}
+std::string Get(std::string Folders::*field) {
+  auto& f = folders();
+  std::lock_guard lock(f.mutex);
+  return f.*field;
+}
+}  // namespace
+void SetBuiltinResources(std::string folder) { Set(&Folders::builtin, std::move(folder)); }
+std::string BuiltinResources() { return Get(&Folders::builtin); }
+void SetStreamingAssets(std::string folder) { Set(&Folders::streaming, std::move(folder)); }
+std::string StreamingAssets() { return Get(&Folders::streaming); }
+void SetPersistentData(std::string folder) { Set(&Folders::persistent, std::move(folder)); }
+std::string PersistentData() { return Get(&Folders::persistent); }
 }  // namespace Paths
 
 namespace Resources {
 
 std::optional<std::string> Find(std::string_view name) {
-  const std::string& root = Paths::BuiltinResources();
+  const std::string root = Paths::BuiltinResources();
   if (root.empty() || name.empty()) return std::nullopt;
   // Names are relative and never climb out of the resources folder.
   fs::path rel(std::string{name});

@@ -1,6 +1,7 @@
 #pragma once
 // The folders the engine reads and writes, set by the player or a test, and the
 // built-in resources ("Resources.Load") read from the built-in resources folder.
+// The folders may be set and read from any thread.
 
 #include <optional>
 #include <string>
@@ -11,13 +12,13 @@ namespace engine {
 namespace Paths {
 // Built-in resources folder: text resource "lua/main" is <folder>/lua/main.lua.
 void SetBuiltinResources(std::string folder);
-const std::string& BuiltinResources();
+std::string BuiltinResources();
 // Read-only application data (the streaming-assets folder).
 void SetStreamingAssets(std::string folder);
-const std::string& StreamingAssets();
+std::string StreamingAssets();
 // Persistent data folder (stored settings live here too).
 void SetPersistentData(std::string folder);
-const std::string& PersistentData();
+std::string PersistentData();
 }  // namespace Paths
 
 namespace Resources {
