@@ -17,6 +17,15 @@ using core::Utf16Length;
 
 constexpr char16_t R = 0xFFFD;
 
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& param) {
+  std::string name = param.param.name;
+  for (char& ch : name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return name;
+}
+
 struct Utf8Case {
   const char* name;
   std::string input;
@@ -69,13 +78,7 @@ TEST_P(Utf8ToUtf16, ChunkingDoesNotChangeTheResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8ToUtf16, testing::ValuesIn(kUtf8Cases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return name;
-                         });
+                         CaseName<Utf8Case>);
 
 struct Utf16Case {
   const char* name;
@@ -104,13 +107,7 @@ TEST_P(Utf16ToUtf8, ConvertsWithReplacement) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf16ToUtf8, testing::ValuesIn(kUtf16Cases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return name;
-                         });
+                         CaseName<Utf16Case>);
 
 // Every scalar value, encoded by hand, converts both ways.
 TEST(Utf, EveryScalarValueRoundTrips) {
