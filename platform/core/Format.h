@@ -17,6 +17,8 @@ namespace core {
 // const char* as ""), UTF-16 texts as UTF-8. Any other type with a
 // `std::string FormatValue(const T&)` found by argument-dependent lookup is
 // printed through it.
+// A FormatArg may view the text it was made from: it is meant to live only
+// for the Format call that builds it.
 class FormatArg {
  public:
   struct Int {
