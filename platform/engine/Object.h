@@ -11,6 +11,7 @@
 namespace engine {
 
 class Object;
+struct ObjectAccess;
 
 // Shared between an object and every Ref to it. `object` turns null when the object
 // is destroyed, before its memory goes.
@@ -42,14 +43,35 @@ class Object {
   bool IsDestroyed() const { return life_->object == nullptr; }
   const std::shared_ptr<ObjectLife>& life() const { return life_; }
 
+  // Destroys the object at the end of the current frame (after `delay` seconds of
+  // scaled time when given). A GameObject goes with its whole subtree.
+  static void Destroy(Object* obj, float delay = 0.0f);
+  // Destroys the object now: its OnDisable/OnDestroy callbacks run before this returns.
+  // Memory is still freed only at the frame's safe point.
+  static void DestroyImmediate(Object* obj);
+  // Keeps a root GameObject (or the GameObject of a component) across scene loads.
+  static void DontDestroyOnLoad(Object* obj);
+
  protected:
   // Makes every Ref read null from now on. Called by the engine's destruction.
   void MarkDestroyed() { life_->object = nullptr; }
 
+  // The destruction itself, run by Destroy (at the end of the frame) or DestroyImmediate.
+  // The default only marks the object destroyed; its owner keeps the memory.
+  virtual void DestroyNow() { MarkDestroyed(); }
+
  private:
+  friend struct ObjectAccess;
+
   int id_;
   std::string name_;
   std::shared_ptr<ObjectLife> life_;
+};
+
+// The engine's access to the protected parts of Object.
+struct ObjectAccess {
+  static void MarkDestroyed(Object* o) { o->MarkDestroyed(); }
+  static void DestroyNow(Object* o) { o->DestroyNow(); }
 };
 
 template <class T>
