@@ -40,8 +40,8 @@ struct ClassInfo {
 
 #define Z5_COMPONENT(Class, Base)                                                  \
  public:                                                                           \
-  using ThisClass = Class;                                                         \
-  using Super = Base;                                                              \
+  using ThisClass [[maybe_unused]] = Class;                                        \
+  using Super [[maybe_unused]] = Base;                                             \
   static const char* StaticTypeName() { return #Class; }                          \
   const char* TypeName() const override { return #Class; }                         \
   static ::engine::ClassInfo& StaticClassInfo() {                                  \
