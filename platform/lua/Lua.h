@@ -1,0 +1,4 @@
+#pragma once
+// The binding layer: runtime, handles, stack conversions and class registration.
+
+#include "platform/lua/Runtime.h"
