@@ -1,0 +1,158 @@
+#include "player/Player.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <ostream>
+#include <thread>
+
+#include "platform/core/Numbers.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Settings.h"
+#include "player/DemoComponents.h"
+
+namespace fs = std::filesystem;
+
+namespace player {
+
+namespace {
+std::vector<void (*)(const Options&)>& setups() {
+  static std::vector<void (*)(const Options&)> list;
+  return list;
+}
+}  // namespace
+
+void AddSetup(void (*fn)(const Options&)) { setups().push_back(fn); }
+
+const char* Usage() {
+  return "usage: z5player [GAME_DIR] [--frames N] [--realtime] [--fps F] [--data DIR] [--device FILE]\n"
+         "  GAME_DIR       game folder with resources/, StreamingAssets/ and scenes/first.scene.json\n"
+         "                 (default: the demo game)\n"
+         "  --frames N     stop after N frames (default: until the game quits or SIGINT/SIGTERM)\n"
+         "  --realtime     pace frames to the wall clock (default: fixed simulated steps, unpaced)\n"
+         "  --fps F        frames per second (default 60)\n"
+         "  --data DIR     persistent data folder (default: $XDG_DATA_HOME/z5host/<game>)\n"
+         "  --device FILE  JSON file with the Java stand-ins' answers\n"
+         "  --help         print this and exit\n";
+}
+
+Options ParseOptions(const std::vector<std::string>& args, const std::string& defaultGame) {
+  Options o;
+  auto value = [&](size_t& i, const std::string& flag) -> const std::string& {
+    if (i + 1 >= args.size()) throw UsageError{flag + " needs a value"};
+    return args[++i];
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--frames") {
+      auto n = core::ParseInt64(value(i, a));
+      if (!n || *n < 0) throw UsageError{"--frames needs a whole number of 0 or more"};
+      o.frames = static_cast<long>(*n);
+    } else if (a == "--realtime") {
+      o.realtime = true;
+    } else if (a == "--fps") {
+      auto f = core::ParseDouble(value(i, a));
+      if (!f || !(*f > 0.0) || *f > 10000.0) throw UsageError{"--fps needs a number above 0"};
+      o.fps = *f;
+    } else if (a == "--data") {
+      o.dataDir = value(i, a);
+    } else if (a == "--device") {
+      o.deviceFile = value(i, a);
+    } else if (!a.empty() && a[0] == '-') {
+      throw UsageError{"unknown option " + a};
+    } else if (o.gameDir.empty()) {
+      o.gameDir = a;
+    } else {
+      throw UsageError{"more than one game folder given: " + a};
+    }
+  }
+  if (o.gameDir.empty()) o.gameDir = defaultGame;
+  return o;
+}
+
+std::string DefaultDataDir(const std::string& gameDir) {
+  fs::path base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = fs::path(home) / ".local" / "share";
+  } else {
+    base = fs::temp_directory_path();
+  }
+  std::string game = fs::path(gameDir).lexically_normal().filename().string();
+  if (game.empty()) game = fs::weakly_canonical(gameDir).filename().string();
+  if (game.empty()) game = "game";
+  return (base / "z5host" / game).string();
+}
+
+int Run(const Options& options, const std::atomic<bool>& stop, std::ostream& out) {
+  std::error_code ec;
+  fs::path game(options.gameDir);
+  if (!fs::is_directory(game, ec)) throw UsageError{"game folder not found: " + options.gameDir};
+  fs::path scene = game / "scenes" / "first.scene.json";
+  if (!fs::is_regular_file(scene, ec)) throw UsageError{"first scene not found: " + scene.string()};
+
+  std::string data = options.dataDir.empty() ? DefaultDataDir(options.gameDir) : options.dataDir;
+  fs::create_directories(data, ec);
+  if (ec) throw UsageError{"cannot create the data folder " + data + ": " + ec.message()};
+
+  // One line per log message, whatever thread wrote it.
+  std::mutex outMutex;
+  int logId = engine::LogEvents::Subscribe([&](const std::string& m, const std::string&, engine::LogType t) {
+    std::lock_guard lock(outMutex);
+    out << '[' << engine::LogTypeName(t) << "] " << m << '\n';
+    out.flush();
+  });
+  struct Unsubscribe {
+    int id;
+    ~Unsubscribe() { engine::LogEvents::Unsubscribe(id); }
+  } unsubscribe{logId};
+
+  engine::Engine::Reset();
+  engine::Paths::SetBuiltinResources((game / "resources").string());
+  engine::Paths::SetStreamingAssets((game / "StreamingAssets").string());
+  engine::Paths::SetPersistentData(data);
+  engine::SceneManager::SetSceneFolder((game / "scenes").string());
+  RegisterDemoComponents();
+  for (auto fn : setups()) fn(options);
+
+  try {
+    engine::SceneManager::LoadSceneImmediate("first");
+  } catch (const engine::SceneError& e) {
+    engine::Engine::Reset();
+    throw UsageError{e.what()};
+  }
+
+  const float dt = static_cast<float>(1.0 / options.fps);
+  const auto start = std::chrono::steady_clock::now();
+  if (options.realtime) {
+    engine::Time::SetRealClock([start] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
+  }
+  long frame = 0;
+  auto next = start;
+  while (!stop.load() && !engine::Application::IsQuitRequested()) {
+    if (options.frames && frame >= *options.frames) break;
+    engine::Engine::Step(dt);
+    ++frame;
+    if (options.realtime) {
+      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt));
+      std::this_thread::sleep_until(next);
+    }
+  }
+
+  engine::Engine::SendApplicationQuit();
+  engine::Engine::Reset();
+  engine::Time::SetRealClock(nullptr);
+  engine::Settings::Close();
+  return 0;
+}
+
+}  // namespace player
