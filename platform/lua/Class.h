@@ -107,8 +107,8 @@ struct Params {
   static constexpr int kMax = kRest ? INT_MAX : kCount;
 
   template <size_t... I>
-  static bool MatchImpl(lua_State* L, int n, std::index_sequence<I...>) {
-    return (((static_cast<int>(I) < n) ? ParamStack<P>::Is(L, static_cast<int>(I) + 1) : true) && ...);
+  static bool MatchImpl([[maybe_unused]] lua_State* L, [[maybe_unused]] int n, std::index_sequence<I...>) {
+    return (true && ... && ((static_cast<int>(I) < n) ? ParamStack<P>::Is(L, static_cast<int>(I) + 1) : true));
   }
   static bool Match(lua_State* L, int n) {
     if (n < kMin || n > kMax) return false;
@@ -121,11 +121,6 @@ using MatchFn = bool (*)(lua_State*, int);
 [[noreturn]] int RaiseArgError(lua_State* L, const ArgError& e, Kind kind);
 [[noreturn]] int RaiseCountError(lua_State* L, int n, int min, int max, Kind kind);
 
-template <class R>
-int PushResult(lua_State* L, R&& r) {
-  return PushArg(L, std::forward<R>(r));
-}
-
 template <class F, class R, class... P>
 struct Invoker {
   template <size_t... I>
@@ -135,7 +130,7 @@ struct Invoker {
       std::apply(f, std::move(args));
       return 0;
     } else {
-      return PushResult<R>(std::apply(f, std::move(args)));
+      return PushArg(L, std::apply(f, std::move(args)));
     }
   }
 };

@@ -584,6 +584,19 @@ T ReadTop(lua_State* L, const std::string& what) {
   }
 }
 
+template <class T>
+T ReadAt(lua_State* L, int idx) {
+  lua_pushvalue(L, idx);
+  T v = ReadTop<T>(L, "result");
+  lua_pop(L, 1);
+  return v;
+}
+// Reads results first..first+n-1 as R... (left to right).
+template <class... R, size_t... I>
+std::tuple<R...> ReadResults(lua_State* L, int first, std::index_sequence<I...>) {
+  return std::tuple<R...>{ReadAt<R>(L, first + static_cast<int>(I))...};
+}
+
 }  // namespace detail
 
 // ---- handle templates ----
@@ -704,8 +717,7 @@ std::optional<std::tuple<R...>> Function::CallResults(A&&... args) const {
     return std::nullopt;
   }
   try {
-    int i = base + 2;
-    return std::tuple<R...>{detail::ReadTop<R>((lua_pushvalue(L, i++), L), "result")...};
+    return detail::ReadResults<R...>(L, base + 2, std::index_sequence_for<R...>{});
   } catch (const std::exception& e) {
     engine::Debug::LogException(e.what());
     return std::nullopt;

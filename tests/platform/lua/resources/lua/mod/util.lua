@@ -1,0 +1,4 @@
+local util = {}
+function util.Twice(x) return x * 2 end
+util.loaded_as = ...
+return util

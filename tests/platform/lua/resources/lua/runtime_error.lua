@@ -1,0 +1,2 @@
+local function inner() error("failure inside the script") end
+inner()
