@@ -1,0 +1,116 @@
+// Script surfaces of the callback-form classes. One wrapper per class; each only
+// converts arguments and forwards to the class.
+
+#include "host/bind_host.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/C2QVKrSdk.h"
+#include "host/CallLuaFunc.h"
+#include "host/LuaScript.h"
+#include "host/Z5CommonEvent.h"
+#include "host/Z5DynamicObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/lua/Lua.h"
+
+namespace host {
+
+namespace {
+
+// The array part of a table (1..#t) as values.
+std::vector<lua::Value> ArrayOf(const lua::Table& t) {
+  std::vector<lua::Value> out;
+  const lua_Integer n = t.Length();
+  out.reserve(static_cast<size_t>(n));
+  for (lua_Integer i = 1; i <= n; ++i) out.push_back(t.Get<lua::Value>(i));
+  return out;
+}
+
+// A rest argument that must be a function or nil.
+lua::Function FunctionArg(const lua::Value& v, const char* method, int position) {
+  if (v.IsNil()) return {};
+  if (!v.IsFunction())
+    lua::RaiseError(std::string(method) + ": argument " + std::to_string(position) + ": expected function, got " +
+                    v.TypeName());
+  return v.AsFunction();
+}
+
+void BindCommonEvent(lua::Registrar& r) {
+  using E = Z5CommonEvent;
+  r.Class<E>("Z5CommonEvent")
+      .Constructor<>()
+      .Constructor<std::string>()
+      .Method("AddListener", [](E& e, lua::Function f) { e.AddListener(std::move(f)); })
+      .Method("AddListener", [](E& e, lua::Function f, std::string key) { e.AddListener(std::move(f), key); })
+      .Method("AddUniqueListener",
+              [](E& e, lua::Function f, std::string key) { e.AddUniqueListener(std::move(f), key); })
+      .Method("HasListener", [](const E& e, std::string key) { return e.HasListener(key); })
+      .Method("GetListener", [](const E& e, std::string key) { return e.GetListener(key); })
+      .Method("GetRegistedFuncKey", [](const E& e, lua::Function f) { return e.GetRegistedFuncKey(f); })
+      .Method("RemoveListener", [](E& e, std::string key) { e.RemoveListener(key); })
+      .Method("RemoveListener", [](E& e, lua::Function f) { e.RemoveListener(f); })
+      .Method("RemoveAllListeners", [](E& e) { e.RemoveAllListeners(); })
+      // One value; a table is an array whose elements are spread (wrap a table in
+      // another to pass it as one value). Several values are spread as given.
+      .Method("Invoke",
+              [](E& e, lua::Args args) {
+                if (args.empty()) {
+                  e.Invoke(lua::Value{});
+                } else if (args.size() == 1 && args[0].IsTable()) {
+                  e.Invoke(ArrayOf(args[0].AsTable()));
+                } else if (args.size() == 1) {
+                  e.Invoke(args[0]);
+                } else {
+                  e.Invoke(static_cast<const std::vector<lua::Value>&>(args));
+                }
+              })
+      .MapProperty("callbacks", &E::callbacks);
+}
+
+void BindCallLuaFunc(lua::Registrar& r) {
+  r.Class<CallLuaFunc>("CallLuaFunc")
+      .Constructor<>()
+      .StaticMethod("RegAllLuaFunc", [](lua::Function f) { CallLuaFunc::RegAllLuaFunc(std::move(f)); })
+      .StaticMethod("RemoveAllLuaFunc", [] { CallLuaFunc::RemoveAllLuaFunc(); })
+      .StaticMethod("Call",
+                    [](std::optional<std::vector<lua::Value>> args) {
+                      if (args) CallLuaFunc::Call(*args);
+                    })
+      .StaticProperty(
+          "onCommonCallBack", [] { return CallLuaFunc::onCommonCallBack(); },
+          [](lua::Function f) { CallLuaFunc::RegAllLuaFunc(std::move(f)); });
+}
+
+void BindLuaScript(lua::Registrar& r) {
+  r.Class<LuaScript>("LuaScript")
+      .Method("SetLuaObject",
+              [](LuaScript& s, lua::Table table, lua::Args fns) {
+                constexpr const char* kName = "LuaScript.SetLuaObject";
+                if (fns.size() > 13)
+                  lua::RaiseError(std::string(kName) + ": expected 1 to 14 arguments, got " +
+                                  std::to_string(fns.size() + 1));
+                lua::Function f[13];
+                for (size_t i = 0; i < fns.size(); ++i) f[i] = FunctionArg(fns[i], kName, static_cast<int>(i) + 2);
+                s.SetLuaObject(std::move(table), f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10],
+                               f[11], f[12]);
+              })
+      .Method("DeleteUpdate", [](LuaScript& s) { s.DeleteUpdate(); })
+      .Method("DeleteLateUpdate", [](LuaScript& s) { s.DeleteLateUpdate(); });
+}
+
+}  // namespace
+
+void BindCallbackForms(lua::Registrar& r) {
+  BindCommonEvent(r);
+  BindCallLuaFunc(r);
+  BindLuaScript(r);
+  r.Class<Z5DynamicObject>("Z5DynamicObject").Constructor<>().Field("bytes", &Z5DynamicObject::bytes);
+  r.Class<C2QVKrSdk>("C2QVKrSdk").Constructor<>();
+}
+
+void RegisterCallbackFormComponents() { engine::ComponentRegistry::Register<LuaScript>("LuaScript"); }
+
+}  // namespace host
