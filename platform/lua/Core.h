@@ -33,6 +33,11 @@ struct Core : std::enable_shared_from_this<Core> {
 
   std::string lastTraceback;  // written by the message handler
 
+  // A thread kept for calls from native code, with the message handler at slot 1;
+  // busy while such a call runs (nested calls then use the main thread's stack).
+  lua_State* callThread = nullptr;
+  bool callBusy = false;
+
   // Bound classes of this state, by type tag and by script name.
   std::unordered_map<const void*, std::unique_ptr<ClassRecord>> classes;
   std::unordered_map<std::string, ClassRecord*> classesByName;

@@ -63,6 +63,15 @@ static std::vector<std::pair<std::string, Binder>> Snapshot() {
 
 namespace {
 
+// "@name": Lua's chunk name for a file-like source.
+std::string ChunkName(std::string_view name) {
+  std::string chunk;
+  chunk.reserve(name.size() + 1);
+  chunk.push_back('@');
+  chunk.append(name);
+  return chunk;
+}
+
 // An error outside every protected call: thrown to the native caller instead of
 // aborting the process.
 int Panic(lua_State* L) {
@@ -81,7 +90,7 @@ int ResourceSearcher(lua_State* L) {
     lua_pushfstring(L, "no built-in resource '%s'", path.c_str());
     return 1;
   }
-  std::string chunk = "@" + path;
+  std::string chunk = ChunkName(path);
   if (luaL_loadbuffer(L, text->data(), text->size(), chunk.c_str()) != LUA_OK) {
     return luaL_error(L, "error loading module '%s' from resource '%s':\n\t%s", name.c_str(), path.c_str(),
                       lua_tostring(L, -1));
@@ -117,6 +126,12 @@ Runtime::Runtime() : core_(std::make_shared<detail::Core>()) {
   *static_cast<detail::Core**>(lua_getextraspace(L)) = core_.get();
   lua_atpanic(L, &Panic);
   luaL_openlibs(L);
+
+  // The thread for calls from native code, anchored in the registry.
+  lua_State* T = lua_newthread(L);
+  lua_pushcfunction(T, &detail::MessageHandler);
+  core_->callThread = T;
+  luaL_ref(L, LUA_REGISTRYINDEX);
 
   // One userdata per object: a weak-valued cache.
   lua_newtable(L);
@@ -201,7 +216,7 @@ std::vector<Value> Runtime::DoFile(std::string_view name) {
     engine::Debug::LogException(msg);
     throw Error(msg);
   }
-  std::string chunk = "@" + std::string(name);
+  std::string chunk = ChunkName(name);
   int status = luaL_loadbuffer(core_->L, text->data(), text->size(), chunk.c_str());
   return Run(status, name);
 }

@@ -642,6 +642,17 @@ int Function::PushCall(lua_State* L, A&&... args) const {
   return n;
 }
 
+namespace detail {
+// Pushing these never raises an error (given stack room), so a call needs no
+// stack bookkeeping beyond the handler.
+template <class T>
+inline constexpr bool kPushNoThrow =
+    std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+    std::is_same_v<T, std::string_view> || std::is_same_v<T, const char*> || std::is_same_v<T, char*> ||
+    std::is_array_v<T> || std::is_same_v<T, Value> || std::is_same_v<T, Function> || std::is_same_v<T, Table> ||
+    std::is_same_v<T, std::nullptr_t>;
+}  // namespace detail
+
 template <class... A>
 bool Function::Call(A&&... args) const {
   lua_State* L = block_ ? block_->Live() : nullptr;
@@ -649,6 +660,34 @@ bool Function::Call(A&&... args) const {
   detail::Core* c = block_->core.get();
   c->DrainDead();
   detail::Entry entry(c);
+  if constexpr (sizeof...(A) <= 8 && (detail::kPushNoThrow<std::remove_cvref_t<A>> && ...)) {
+    if (!c->callBusy) [[likely]] {
+      // The call thread's stack is just its handler: function, args, call, done.
+      lua_State* T = c->callThread;
+      c->callBusy = true;
+      lua_rawgeti(T, LUA_REGISTRYINDEX, block_->ref);
+      int n = 0;
+      ((n += detail::PushArg(T, std::forward<A>(args))), ...);
+      const int status = lua_pcall(T, n, 0, 1);
+      c->callBusy = false;
+      if (status != LUA_OK) [[unlikely]] {
+        detail::ReportError(T, status, "script callback");
+        lua_settop(T, 1);
+        return false;
+      }
+      return true;
+    }
+    // handler, function, args...: the handler is found relative to the top.
+    const int n = PushCall(L, std::forward<A>(args)...);
+    const int status = lua_pcall(L, n, 0, -(n + 2));
+    if (status != LUA_OK) [[unlikely]] {
+      detail::ReportError(L, status, "script callback");
+      lua_settop(L, -3);
+      return false;
+    }
+    lua_settop(L, -2);
+    return true;
+  }
   const int base = lua_gettop(L);
   int n;
   try {

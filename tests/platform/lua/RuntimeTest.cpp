@@ -416,3 +416,26 @@ TEST_F(TableTest, ValuesConvertWithClearErrors) {
 
 }  // namespace
 }  // namespace luatest
+
+namespace luatest {
+namespace {
+
+TEST_F(FunctionTest, NestedCallsFromCallbacks) {
+  engine::LogCapture log;
+  // native -> outer -> Util.CallStored (native) -> stored (errors) -> back out.
+  Run("depth = 0 Util.Store(function(x) depth = depth + 1 error('inner failed') end)");
+  auto outer = Run("return function() local ok = Util.CallStored() return ok end")[0].AsFunction();
+  EXPECT_EQ(outer.CallResult<bool>(), std::optional<bool>(false));
+  EXPECT_TRUE(outer.Call());
+  EXPECT_EQ(Run("return depth")[0].AsInteger(), 2);
+  EXPECT_EQ(log.Count("inner failed"), 2);
+  // And a plain nested success, three levels deep.
+  Run("Util.Store(function() depth = depth + 10 end)");
+  auto twice = Run("return function() Util.CallStored() Util.CallStored() end")[0].AsFunction();
+  EXPECT_TRUE(twice.Call());
+  EXPECT_EQ(Run("return depth")[0].AsInteger(), 22);
+  EXPECT_EQ(lua_gettop(rt->state()), 0);
+}
+
+}  // namespace
+}  // namespace luatest
