@@ -1,0 +1,63 @@
+#pragma once
+// Hooks through which the host reaches subsystems built above it. Each later subsystem
+// sets its hook at start-up; until then the host falls back to the least it needs:
+// placeholder components, no camera work, no loader, no loading-panel template, and the
+// storage check answered by the Java permission checks of the current activity.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Component;
+class GameObject;
+class ObjectTemplate;
+}  // namespace engine
+
+namespace host::hooks {
+
+using AddComponentHook = std::function<engine::Component*(engine::GameObject*)>;
+using FrameHook = std::function<void(float deltaTime)>;
+using TemplateHook = std::function<std::shared_ptr<const engine::ObjectTemplate>(const std::string& path)>;
+
+// The sprite manager and the streaming object manager the host adds to its own object.
+void SetSpriteManager(AddComponentHook hook);
+void SetStreamingManager(AddComponentHook hook);
+engine::Component* AddSpriteManager(engine::GameObject* go);
+engine::Component* AddStreamingManager(engine::GameObject* go);
+
+// Per-frame updates of the game camera and the photo camera, with the frame time.
+void SetGameCameraUpdate(FrameHook hook);
+void SetPhotoCameraUpdate(FrameHook hook);
+void GameCameraUpdate(float deltaTime);
+void PhotoCameraUpdate(float deltaTime);
+
+// The bundle loader's reset on a soft restart; the hook itself checks for a loader.
+void SetLoaderReset(std::function<void()> hook);
+void LoaderReset();
+
+// The bundle loader's load of an object template by path; null when not loaded.
+void SetLoadTemplate(TemplateHook hook);
+std::shared_ptr<const engine::ObjectTemplate> LoadTemplate(const std::string& path);
+
+// The storage permission check: true when reading and writing storage is granted.
+void SetStoragePermissionCheck(std::function<bool()> hook);
+bool CheckStoragePermission();
+// The fallback: the activity's "CheckPermission" for the write and the read permission,
+// granted when the two answers add up to 0.
+bool CheckStoragePermissionThroughActivity();
+
+// Told each step of the soft-restart clean-up by name, in order: "canvas", "host",
+// "persistent object", "event system", "forget host", "gc", "unload unused assets",
+// "object pools", "loader reset" (tests and diagnostics).
+void SetCleanupObserver(std::function<void(const std::string& step)> observer);
+void NoteCleanup(const std::string& step);
+
+// Drops every hook (tests).
+void Reset();
+
+// Registers the placeholder components "Z5SpriteManager" and "Z5QuadTreeObjMgr" with
+// the component registry, unless a real one is registered under that name.
+void RegisterPlaceholders();
+
+}  // namespace host::hooks

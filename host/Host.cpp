@@ -1,0 +1,39 @@
+#include "host/Host.h"
+
+#include "host/Hooks.h"
+#include "host/OutLog.h"
+#include "host/Z5AndroidReceiver.h"
+#include "host/Z5AndroidSender.h"
+#include "host/Z5GameMain.h"
+#include "host/Z5UILuaScriptLoadingProgress.h"
+#include "host/bind_host.h"
+#include "platform/engine/Scene.h"
+#include "platform/lua/Runtime.h"
+
+namespace host {
+
+void Register() {
+  hooks::RegisterPlaceholders();
+  engine::ComponentRegistry::Register<Z5GameMain>("Z5GameMain");
+  engine::ComponentRegistry::Register<Z5AndroidReceiver>("Z5AndroidReceiver");
+  engine::ComponentRegistry::Register<OutLog>("OutLog");
+  engine::ComponentRegistry::Register<Z5UILuaScriptLoadingProgress>("Z5UILuaScriptLoadingProgress");
+  Z5AndroidReceiver::RegisterMessages();
+  RegisterCallbackFormComponents();
+  lua::Bindings::Add("engine", &BindEngine);
+  lua::Bindings::Add("host", [](lua::Registrar& r) {
+    BindCallbackForms(r);
+    BindHostMain(r);
+  });
+}
+
+void ResetStatics() {
+  Z5GameMain::ResetStatics();
+  Z5AndroidReceiver::ResetStatics();
+  Z5AndroidSender::DisposeStatic();
+  Z5UILuaScriptLoadingProgress::ResetStatics();
+  hooks::Reset();
+  OutLog::Clear();
+}
+
+}  // namespace host
