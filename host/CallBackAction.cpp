@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/lua/Stack.h"
+
 namespace host {
 
 CallBackAction::CallBackAction(const std::string&, std::function<void(const std::string&)> callback)

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/lua/Stack.h"
+
 namespace host {
 
 lua::Function& CallLuaFunc::onCommonCallBack() {

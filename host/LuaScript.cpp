@@ -2,7 +2,17 @@
 
 #include <utility>
 
+#include "platform/lua/Stack.h"
+
 namespace host {
+
+template <class... A>
+void LuaScript::Relay(const lua::Function& f, A&&... args) const {
+  if (!f) return;
+  lua::Function call = f;
+  lua::Table table = luaObj;
+  call.Call(table, std::forward<A>(args)...);
+}
 
 void LuaScript::SetLuaObject(lua::Table table, lua::Function start_, lua::Function onDestroy_, lua::Function update_,
                              lua::Function lateUpdate_, lua::Function fixedUpdate_, lua::Function onPointerEnter_,

@@ -36,12 +36,7 @@ class LuaScript : public engine::MonoBehaviour {
   // Calls `f` with the table first, when `f` is present. `f` is copied: a relay may
   // call SetLuaObject and replace it while it runs.
   template <class... A>
-  void Relay(const lua::Function& f, A&&... args) const {
-    if (!f) return;
-    lua::Function call = f;
-    lua::Table table = luaObj;
-    call.Call(table, std::forward<A>(args)...);
-  }
+  void Relay(const lua::Function& f, A&&... args) const;
 };
 
 }  // namespace host

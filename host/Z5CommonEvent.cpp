@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/lua/Stack.h"
+
 #include "platform/lua/Error.h"
 
 namespace host {

@@ -1,0 +1,75 @@
+#pragma once
+// A started runtime with the callback-form bindings, driven through scripts.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/CallLuaFunc.h"
+#include "host/bind_host.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Messages.h"
+#include "platform/lua/Lua.h"
+
+namespace hcbtest {
+
+class CallbackFormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::MainThread::Clear();
+    lua::Bindings::Clear();
+    lua::Bindings::Add("callback_forms", &host::BindCallbackForms);
+    host::RegisterCallbackFormComponents();
+    host::CallLuaFunc::RemoveAllLuaFunc();
+    rt = StartRuntime();
+  }
+  void TearDown() override {
+    if (rt) rt->Close();
+    host::CallLuaFunc::RemoveAllLuaFunc();
+    engine::Engine::Reset();  // components' OnDestroy while the runtime is closed
+    rt.reset();
+    lua::Bindings::Clear();
+    engine::MainThread::Clear();
+  }
+
+  // Starts a runtime and runs the main-thread queue until its `done` has run.
+  static std::unique_ptr<lua::Runtime> StartRuntime() {
+    auto runtime = std::make_unique<lua::Runtime>();
+    bool done = false;
+    runtime->Start([&done] { done = true; });
+    runtime->WaitReady();
+    for (int i = 0; i < 100 && !done; ++i)
+      for (auto& fn : engine::MainThread::TakePending().callbacks) fn();
+    EXPECT_TRUE(done) << "the runtime's start never completed";
+    return runtime;
+  }
+
+  // Runs code; fails the test on an error.
+  std::vector<lua::Value> Run(const std::string& code) { return RunIn(*rt, code); }
+  static std::vector<lua::Value> RunIn(lua::Runtime& runtime, const std::string& code) {
+    try {
+      return runtime.DoString(code);
+    } catch (const lua::Error& e) {
+      ADD_FAILURE() << "script failed: " << e.what() << "\n" << code;
+      return {};
+    }
+  }
+  // The first result as text ("" when missing or not text).
+  std::string RunText(const std::string& code) {
+    auto r = Run(code);
+    return !r.empty() && r[0].IsString() ? r[0].AsString() : std::string("(no text result)");
+  }
+  // Runs code inside pcall; the error message, or "" when it succeeded.
+  std::string ErrorOf(const std::string& code) {
+    return RunText("local ok, err = pcall(function()\n" + code + "\nend)\nif ok then return '' end\nreturn tostring(err)");
+  }
+
+  engine::EngineScope engineScope;
+  engine::LogCapture log;
+  std::unique_ptr<lua::Runtime> rt;
+};
+
+}  // namespace hcbtest
