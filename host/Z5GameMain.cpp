@@ -5,6 +5,7 @@
 #include "host/Hooks.h"
 #include "host/Z5AndroidReceiver.h"
 #include "host/Z5AndroidSender.h"
+#include "platform/engine/Assets.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
@@ -21,8 +22,8 @@ int g_movieAndSplashStage = 0;
 
 // The engine's garbage collection and asset unloading, and the pools of the object-pool
 // package.
-void CollectEngineGarbage() {}
-void UnloadUnusedAssets() {}
+void CollectEngineGarbage() { engine::GC::Collect(); }
+void UnloadUnusedAssets() { engine::Resources::UnloadUnusedAssets(); }
 void DestroyObjectPools() {}
 
 engine::GameObject* Child(engine::GameObject* root, const char* path) {
@@ -110,6 +111,7 @@ void Z5GameMain::Start() {
     onGetPermission();
     return;
   }
+  engine::Debug::Log("Z5GameMain: storage permission not granted, asking the Java side");
   waitingForPermission_ = true;
   engine::Ref<Z5GameMain> self(this);
   Z5AndroidReceiver::AddAndroidCallback(kPermissionCallback, [self] {
@@ -140,6 +142,7 @@ void Z5GameMain::doStart() {
 }
 
 void Z5GameMain::_initLua() {
+  engine::Debug::Log("Z5GameMain: starting the script runtime");
   runtime_ = std::make_unique<lua::Runtime>();
   if (!engine::GameObject::Find(lua::Runtime::PersistentObjectName())) {
     engine::GameObject* keep = engine::GameObject::Create(lua::Runtime::PersistentObjectName());
@@ -159,6 +162,7 @@ void Z5GameMain::_startLuaMain() {
   } catch (const lua::Error&) {
     return;  // logged by the runtime with its traceback
   }
+  engine::Debug::Log(std::string("Z5GameMain: running ") + kMainScript);
   lua::Value mainFn = runtime_->Global("main");
   if (!mainFn.IsFunction()) {
     engine::Debug::LogException("Z5GameMain: \"" + std::string(kMainScript) + "\" defines no global function main");
@@ -240,6 +244,9 @@ void Z5GameMain::DelayX(float seconds, std::function<void()> callback) {
 void Z5GameMain::playMovie(engine::GameObject*, const std::string&, bool, bool, std::function<void()> onEnd, int) {
   StartCoroutine(DelayCall(1.0f, std::move(onEnd)));
 }
+
+void Z5GameMain::PlayMovie(engine::GameObject*, const std::string&, bool, bool, lua::Function, int) {}
+void Z5GameMain::PlayMovieRenderTexture(engine::GameObject*, const std::string&, bool, lua::Function, int) {}
 
 void Z5GameMain::RegisterPauseAndResumeFunc(Z5GameMain* host, lua::Function pause, lua::Function resume) {
   if (!host) return;

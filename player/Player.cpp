@@ -7,12 +7,14 @@
 #include <ostream>
 #include <thread>
 
+#include "host/Host.h"
 #include "platform/core/Numbers.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
+#include "platform/java/StandInDevice.h"
 #include "player/DemoComponents.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +122,17 @@ int Run(const Options& options, const std::atomic<bool>& stop, std::ostream& out
   engine::Paths::SetPersistentData(data);
   engine::SceneManager::SetSceneFolder((game / "scenes").string());
   RegisterDemoComponents();
+  host::ResetStatics();
+  host::Register();
+  java::StandInDevice::Install();
+  java::StandInDevice::ResetProfile();
+  if (!options.deviceFile.empty()) {
+    try {
+      java::StandInDevice::SetProfile(java::StandInDevice::LoadProfile(options.deviceFile));
+    } catch (const java::DeviceProfileError& e) {
+      throw UsageError{e.what()};
+    }
+  }
   for (auto fn : setups()) fn(options);
 
   try {

@@ -1,0 +1,41 @@
+-- The demo game's main script: the road from start-up to a clean end.
+--
+-- First run: logs through the overlay, registers pause and resume functions, a
+-- listener table and the global dispatcher, talks to the Java side, then asks for a
+-- soft restart (the first scene again) after 1.5 s. Second run (the splash stage is
+-- 3 by then): quits the application after 2 s.
+
+local road = require("lua.road")
+
+function main()
+  local host = Z5GameMain.GetInstance()
+  local secondRun = Z5GameMain.MovieAndSplashStage >= 3
+  road.say("main: scripts running (" .. (secondRun and "after the soft restart" or "first start") .. ")")
+
+  Z5GameMain.RegisterPauseAndResumeFunc(host,
+    function() road.say("main: paused") end,
+    function() road.say("main: resumed") end)
+
+  road.listenToJava()
+  road.registerDispatcher()
+
+  host:Delay(0.5, function()
+    road.say("main: half a second later, frame " .. Time.frameCount)
+    road.fireEvents()
+  end)
+
+  if secondRun then
+    host:Delay(2.0, function()
+      road.say("main: quitting after " .. road.frames .. " frames")
+      Application.Quit()
+    end)
+  else
+    host:Delay(1.5, function()
+      road.say("main: soft restart (loading the first scene again)")
+      Z5GameMain.MovieAndSplashStage = 3
+      SceneManager.LoadScene("first")
+    end)
+  end
+
+  return road.mainTable()
+end

@@ -1,0 +1,61 @@
+#pragma once
+// The stand-in phone's profile: how the stand-in Java classes answer. The default is a
+// granted, online phone; a JSON file (the player's --device FILE) changes the answers:
+//
+//   {"storageGranted": false,          both storage permissions (0 granted, -1 denied)
+//    "writeGranted": true,             or each one alone
+//    "readGranted": false,
+//    "permissionAnswerFrames": 30,     frames before "onRequestPermissionsResult" is sent
+//    "grantOnAnswer": true,            the request grants both permissions
+//    "receiverObject": "AndroidReceiver",   the engine object the Java side sends to
+//    "replies": {"GetChannel": "channel:google"},  static calls answered through
+//                                      CalledFromAndroid with that text
+//    "accept": ["OpenUrl"]}            more static method names accepted silently
+//
+// The activity class gets the permission checks: static "CheckPermission"(String) and
+// instance "checkSelfPermission"(String), each 0 when granted and -1 when denied.
+
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace java {
+
+struct DeviceProfile {
+  bool writeGranted = true;
+  bool readGranted = true;
+  int permissionAnswerFrames = 2;
+  bool grantOnAnswer = true;
+  std::string receiverObject = "AndroidReceiver";
+  std::map<std::string, std::string> replies;
+  std::vector<std::string> accept;
+};
+
+// A device file that cannot be read or holds a bad value; the message names the file
+// and the key or byte position at fault.
+class DeviceProfileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+namespace StandInDevice {
+// Registers the stand-in classes (activity permission checks, the developer's receiver
+// class) as registry definers, so they come back after every Registry::Reset. Once.
+void Install();
+
+DeviceProfile Profile();
+void SetProfile(DeviceProfile profile);
+// Reads a profile from a JSON text or file; unknown keys and wrong kinds are errors.
+DeviceProfile ParseProfile(const std::string& text, const std::string& source);
+DeviceProfile LoadProfile(const std::string& path);
+// The default profile again.
+void ResetProfile();
+
+// The platform's answer for one permission: 0 granted, -1 denied.
+int PermissionState(const std::string& permission);
+void SetStorageGranted(bool write, bool read);
+}  // namespace StandInDevice
+
+}  // namespace java
