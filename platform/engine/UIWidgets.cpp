@@ -1,0 +1,318 @@
+#include "platform/engine/UIWidgets.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/UIFields.h"
+
+namespace engine {
+
+// ---- Canvas ----
+
+Canvas* Canvas::rootCanvas() const {
+  Canvas* root = const_cast<Canvas*>(this);
+  for (GameObject* go = gameObject() ? gameObject()->parent() : nullptr; go; go = go->parent())
+    if (Canvas* c = go->GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
+
+// ---- Graphic ----
+
+Canvas* Graphic::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
+
+RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+void Image::SetNativeSize() {
+  Sprite* s = overrideSprite ? overrideSprite.get() : sprite.get();
+  RectTransform* rt = rectTransform();
+  if (!s || !rt) return;
+  rt->sizeDelta = {s->rect.width, s->rect.height};
+}
+
+void RawImage::SetNativeSize() {
+  RectTransform* rt = rectTransform();
+  if (!texture || !rt) return;
+  rt->sizeDelta = {static_cast<float>(texture->width()) * uvRect.width,
+                   static_cast<float>(texture->height()) * uvRect.height};
+}
+
+// ---- Selectable ----
+
+bool Selectable::IsInteractable() const {
+  if (!interactable_) return false;
+  for (GameObject* go = gameObject(); go; go = go->parent()) {
+    bool stop = false;
+    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+      if (!g->enabled()) continue;
+      if (!g->interactable) return false;
+      if (g->ignoreParentGroups) stop = true;
+    }
+    if (stop) break;
+  }
+  return true;
+}
+
+void Selectable::OnPointerDown(PointerEventData& e) {
+  if (e.button == PointerEventData::InputButton::Left) pointerDown_ = true;
+}
+
+void Selectable::OnPointerUp(PointerEventData& e) {
+  if (e.button == PointerEventData::InputButton::Left) pointerDown_ = false;
+}
+
+// ---- Button ----
+
+bool Button::Press() {
+  if (!IsActive() || !IsInteractable()) return false;
+  onClick.Invoke();
+  return true;
+}
+
+void Button::OnPointerClick(PointerEventData& e) {
+  if (e.button != PointerEventData::InputButton::Left) return;
+  Press();
+}
+
+// ---- Toggle ----
+
+void Toggle::set_isOn(bool on) {
+  if (on == isOn_) return;
+  isOn_ = on;
+  onValueChanged.Invoke(on);
+}
+
+void Toggle::OnPointerClick(PointerEventData& e) {
+  if (e.button != PointerEventData::InputButton::Left) return;
+  if (!IsActive() || !IsInteractable()) return;
+  set_isOn(!isOn_);
+}
+
+// ---- Slider ----
+
+void Slider::Set(float v, bool notify) {
+  float nv = Mathf::Clamp(v, minValue_, maxValue_);
+  if (wholeNumbers_) nv = Mathf::Round(nv);
+  if (nv == value_) return;
+  value_ = nv;
+  if (notify) onValueChanged.Invoke(nv);
+}
+
+void Slider::set_minValue(float v) {
+  if (v == minValue_) return;
+  minValue_ = v;
+  Set(value_, true);
+}
+
+void Slider::set_maxValue(float v) {
+  if (v == maxValue_) return;
+  maxValue_ = v;
+  Set(value_, true);
+}
+
+void Slider::set_wholeNumbers(bool on) {
+  if (on == wholeNumbers_) return;
+  wholeNumbers_ = on;
+  Set(value_, true);
+}
+
+float Slider::normalizedValue() const {
+  if (Mathf::Approximately(minValue_, maxValue_)) return 0.0f;
+  return Mathf::InverseLerp(minValue_, maxValue_, value_);
+}
+
+void Slider::set_normalizedValue(float t) { set_value(Mathf::Lerp(minValue_, maxValue_, t)); }
+
+// ---- ScrollRect ----
+
+void ScrollRect::set_normalizedPosition(Vector2 p) {
+  if (movementType == MovementType::Clamped) p = {Mathf::Clamp01(p.x), Mathf::Clamp01(p.y)};
+  if (!horizontal) p.x = position_.x;
+  if (!vertical) p.y = position_.y;
+  if (p.x == position_.x && p.y == position_.y) return;
+  position_ = p;
+  onValueChanged.Invoke(p);
+}
+
+void ScrollRect::OnBeginDrag(PointerEventData& e) {
+  if (e.button != PointerEventData::InputButton::Left || !IsActive()) return;
+  dragging_ = true;
+  velocity = Vector2{};
+}
+
+void ScrollRect::OnDrag(PointerEventData& e) {
+  if (!dragging_ || !IsActive()) return;
+  // Moves by the drag over the content's size (the viewport's when there is no content).
+  RectTransform* area = content ? content.get() : viewport.get();
+  if (!area) return;
+  glm::vec2 size = area->rectSize();
+  Vector2 p = position_;
+  if (size.x > 0.0f) p.x -= e.delta.x / size.x;
+  if (size.y > 0.0f) p.y -= e.delta.y / size.y;
+  set_normalizedPosition(p);
+}
+
+// ---- Dropdown ----
+
+void Dropdown::Set(int v, bool notify) {
+  if (options.empty()) return;
+  int nv = Mathf::Clamp(v, 0, static_cast<int>(options.size()) - 1);
+  if (nv == value_) return;
+  value_ = nv;
+  RefreshShownValue();
+  if (notify) onValueChanged.Invoke(nv);
+}
+
+void Dropdown::AddOptions(const std::vector<std::string>& texts) {
+  for (auto& t : texts) options.push_back({t, nullptr});
+  RefreshShownValue();
+}
+
+void Dropdown::ClearOptions() {
+  options.clear();
+  value_ = 0;
+  RefreshShownValue();
+}
+
+void Dropdown::RefreshShownValue() {
+  if (!captionText) return;
+  if (value_ >= 0 && static_cast<size_t>(value_) < options.size())
+    captionText->set_text(options[static_cast<size_t>(value_)].text);
+  else
+    captionText->set_text("");
+}
+
+void Dropdown::OnPointerClick(PointerEventData& e) {
+  if (e.button != PointerEventData::InputButton::Left || !IsActive() || !IsInteractable()) return;
+  expanded_ = !expanded_;
+}
+
+// ---- registry ----
+
+namespace {
+template <class T>
+void GraphicFields(ComponentRegistry::Builder<T>& b) {
+  b.Field("color", [](T& g, const nlohmann::json& v) { g.color = fields::ColorValue(v, "color"); })
+      .Field("raycastTarget", [](T& g, const nlohmann::json& v) { g.raycastTarget = ComponentRegistry::Convert<bool>(v, "raycastTarget"); })
+      .Field("material", [](T& g, const nlohmann::json& v) { g.material = ComponentRegistry::Convert<std::string>(v, "material"); });
+}
+template <class T>
+void SelectableFields(ComponentRegistry::Builder<T>& b) {
+  b.Field("interactable",
+          [](T& s, const nlohmann::json& v) { s.set_interactable(ComponentRegistry::Convert<bool>(v, "interactable")); });
+}
+}  // namespace
+
+void RegisterUIComponents() {
+  using R = ComponentRegistry;
+  R::Register<Canvas>("Canvas")
+      .Field("renderMode", [](Canvas& c, const nlohmann::json& v) { c.renderMode = fields::EnumValue<RenderMode>(v, "renderMode"); })
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("sortingLayerName", &Canvas::sortingLayerName)
+      .Field("overrideSorting", &Canvas::overrideSorting)
+      .Field("pixelPerfect", &Canvas::pixelPerfect)
+      .Field("planeDistance", &Canvas::planeDistance);
+  R::Register<CanvasScaler>("CanvasScaler")
+      .Field("uiScaleMode",
+             [](CanvasScaler& c, const nlohmann::json& v) {
+               c.uiScaleMode = fields::EnumValue<CanvasScaler::ScaleMode>(v, "uiScaleMode");
+             })
+      .Field("referenceResolution",
+             [](CanvasScaler& c, const nlohmann::json& v) {
+               c.referenceResolution = fields::Vector2Value(v, "referenceResolution");
+             })
+      .Field("screenMatchMode",
+             [](CanvasScaler& c, const nlohmann::json& v) {
+               c.screenMatchMode = fields::EnumValue<CanvasScaler::ScreenMatchMode>(v, "screenMatchMode");
+             })
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+      .Field("scaleFactor", &CanvasScaler::scaleFactor)
+      .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);
+  R::Register<GraphicRaycaster>("GraphicRaycaster").Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+  R::Register<CanvasGroup>("CanvasGroup")
+      .Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+  {
+    auto b = R::Register<Image>("Image");
+    GraphicFields(b);
+    b.Field("sprite", &Image::spriteName)
+        .Field("type", [](Image& i, const nlohmann::json& v) { i.type = fields::EnumValue<Image::Type>(v, "type"); })
+        .Field("fillAmount", [](Image& i, const nlohmann::json& v) { i.set_fillAmount(R::Convert<float>(v, "fillAmount")); })
+        .Field("preserveAspect", &Image::preserveAspect);
+  }
+  {
+    auto b = R::Register<RawImage>("RawImage");
+    GraphicFields(b);
+  }
+  {
+    auto b = R::Register<Text>("Text");
+    GraphicFields(b);
+    b.Field("text", [](Text& t, const nlohmann::json& v) { t.set_text(R::Convert<std::string>(v, "text")); })
+        .Field("fontSize", &Text::fontSize)
+        .Field("font", &Text::font)
+        .Field("alignment", [](Text& t, const nlohmann::json& v) { t.alignment = fields::EnumValue<TextAnchor>(v, "alignment"); })
+        .Field("supportRichText", &Text::supportRichText)
+        .Field("lineSpacing", &Text::lineSpacing);
+  }
+  {
+    auto b = R::Register<Selectable>("Selectable");
+    SelectableFields(b);
+  }
+  {
+    auto b = R::Register<Button>("Button");
+    SelectableFields(b);
+  }
+  {
+    auto b = R::Register<Toggle>("Toggle");
+    SelectableFields(b);
+    b.Field("isOn", [](Toggle& t, const nlohmann::json& v) { t.SetIsOnWithoutNotify(R::Convert<bool>(v, "isOn")); });
+  }
+  {
+    auto b = R::Register<Slider>("Slider");
+    SelectableFields(b);
+    // Bounds first in a file are not guaranteed; each setter clamps with the bounds known so far.
+    b.Field("minValue", [](Slider& s, const nlohmann::json& v) { s.set_minValue(R::Convert<float>(v, "minValue")); })
+        .Field("maxValue", [](Slider& s, const nlohmann::json& v) { s.set_maxValue(R::Convert<float>(v, "maxValue")); })
+        .Field("wholeNumbers", [](Slider& s, const nlohmann::json& v) { s.set_wholeNumbers(R::Convert<bool>(v, "wholeNumbers")); })
+        .Field("value", [](Slider& s, const nlohmann::json& v) { s.SetValueWithoutNotify(R::Convert<float>(v, "value")); });
+  }
+  R::Register<ScrollRect>("ScrollRect")
+      .Field("horizontal", &ScrollRect::horizontal)
+      .Field("vertical", &ScrollRect::vertical)
+      .Field("movementType",
+             [](ScrollRect& s, const nlohmann::json& v) {
+               s.movementType = fields::EnumValue<ScrollRect::MovementType>(v, "movementType");
+             })
+      .Field("elasticity", &ScrollRect::elasticity)
+      .Field("inertia", &ScrollRect::inertia)
+      .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
+  {
+    auto b = R::Register<Dropdown>("Dropdown");
+    SelectableFields(b);
+    b.Field("options", [](Dropdown& d, const nlohmann::json& v) {
+      d.options.clear();
+      d.AddOptions(R::Convert<std::vector<std::string>>(v, "options"));
+    });
+    b.Field("value", [](Dropdown& d, const nlohmann::json& v) { d.SetValueWithoutNotify(R::Convert<int>(v, "value")); });
+  }
+  R::Register<EventSystem>("EventSystem")
+      .Field("sendNavigationEvents", &EventSystem::sendNavigationEvents)
+      .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+  R::Register<StandaloneInputModule>("StandaloneInputModule")
+      .Field("horizontalAxis", &StandaloneInputModule::horizontalAxis)
+      .Field("verticalAxis", &StandaloneInputModule::verticalAxis)
+      .Field("submitButton", &StandaloneInputModule::submitButton)
+      .Field("cancelButton", &StandaloneInputModule::cancelButton)
+      .Field("inputActionsPerSecond", &StandaloneInputModule::inputActionsPerSecond)
+      .Field("repeatDelay", &StandaloneInputModule::repeatDelay)
+      .Field("forceModuleActive", &StandaloneInputModule::forceModuleActive);
+  R::Register<EventTrigger>("EventTrigger");
+}
+
+namespace {
+[[maybe_unused]] const bool g_registered = (RegisterUIComponents(), true);
+}
+
+}  // namespace engine

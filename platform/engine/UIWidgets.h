@@ -1,0 +1,355 @@
+#pragma once
+// UI widgets as data models: what was set is what tests and scripts read back; nothing
+// is drawn. Canvas, CanvasScaler, GraphicRaycaster, CanvasGroup, the graphics (Image,
+// RawImage, Text) and the selectables (Button, Toggle, Slider, ScrollRect, Dropdown).
+// Widgets live on objects with a RectTransform; each owns its events, which read
+// destroyed once the widget is destroyed.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Texture.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/UIEventSystem.h"
+#include "platform/engine/UIEvents.h"
+
+namespace engine {
+
+// Registers every UI component type with the component registry (also done when the
+// engine library starts; calling again is harmless).
+void RegisterUIComponents();
+
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class Canvas : public UIBehaviour {
+  Z5_COMPONENT(Canvas, UIBehaviour)
+ public:
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  int sortingOrder = 0;
+  std::string sortingLayerName = "Default";
+  bool overrideSorting = false;
+  bool pixelPerfect = false;
+  float planeDistance = 100.0f;
+  float scaleFactor = 1.0f;
+  float referencePixelsPerUnit = 100.0f;
+
+  bool isRootCanvas() const;
+  // The outermost canvas among this object and its parents.
+  Canvas* rootCanvas() const;
+};
+
+class CanvasScaler : public UIBehaviour {
+  Z5_COMPONENT(CanvasScaler, UIBehaviour)
+ public:
+  enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1, ConstantPhysicalSize = 2 };
+  enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
+
+  ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
+  Vector2 referenceResolution{800.0f, 600.0f};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  float matchWidthOrHeight = 0.0f;
+  float scaleFactor = 1.0f;
+  float referencePixelsPerUnit = 100.0f;
+};
+
+class GraphicRaycaster : public UIBehaviour {
+  Z5_COMPONENT(GraphicRaycaster, UIBehaviour)
+ public:
+  enum class BlockingObjects { None = 0, TwoD = 1, ThreeD = 2, All = 3 };
+  bool ignoreReversedGraphics = true;
+  BlockingObjects blockingObjects = BlockingObjects::None;
+};
+
+class CanvasGroup : public Behaviour {
+  Z5_COMPONENT(CanvasGroup, Behaviour)
+ public:
+  float alpha = 1.0f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  bool ignoreParentGroups = false;
+};
+
+class Graphic : public UIBehaviour {
+  Z5_COMPONENT(Graphic, UIBehaviour)
+ public:
+  Color color = Color::white;
+  bool raycastTarget = true;
+  std::string material;  // material name; empty is the default UI material
+
+  // The nearest canvas among this object and its parents.
+  Canvas* canvas() const;
+  RectTransform* rectTransform() const;
+  // Counts requests to rebuild the graphic (the data model draws nothing).
+  void SetAllDirty() { ++dirtyCount_; }
+  void SetVerticesDirty() { ++dirtyCount_; }
+  int dirtyCount() const { return dirtyCount_; }
+
+ private:
+  int dirtyCount_ = 0;
+};
+
+class Image : public Graphic {
+  Z5_COMPONENT(Image, Graphic)
+ public:
+  enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+  enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+
+  Ref<Sprite> sprite;
+  Ref<Sprite> overrideSprite;
+  // The sprite's name when set from data (scene files, sprite managers).
+  std::string spriteName;
+  Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Radial360;
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  bool preserveAspect = false;
+
+  float fillAmount() const { return fillAmount_; }
+  void set_fillAmount(float v) { fillAmount_ = Mathf::Clamp01(v); }
+  // The sprite's pixel size becomes the rectangle's size (no sprite: nothing).
+  void SetNativeSize();
+
+ private:
+  float fillAmount_ = 1.0f;
+};
+
+class RawImage : public Graphic {
+  Z5_COMPONENT(RawImage, Graphic)
+ public:
+  Ref<Texture> texture;
+  Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+  void SetNativeSize();
+};
+
+enum class TextAnchor {
+  UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
+  MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
+  LowerLeft = 6, LowerCenter = 7, LowerRight = 8
+};
+enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+
+class Text : public Graphic {
+  Z5_COMPONENT(Text, Graphic)
+ public:
+  Text() { color = Color(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f); }
+
+  const std::string& text() const { return text_; }
+  void set_text(std::string t) {
+    if (t == text_) return;
+    text_ = std::move(t);
+    SetVerticesDirty();
+  }
+  int fontSize = 14;
+  std::string font = "Arial";
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  float lineSpacing = 1.0f;
+  bool supportRichText = true;
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
+  int resizeTextMaxSize = 40;
+
+ private:
+  std::string text_;
+};
+
+// What can be interacted with. Interactable when its own flag is on and every canvas
+// group above it (up to one that ignores its parents) allows interaction.
+class Selectable : public UIBehaviour,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler {
+  Z5_COMPONENT(Selectable, UIBehaviour)
+ public:
+  enum class Transition { None = 0, ColorTint = 1, SpriteSwap = 2, Animation = 3 };
+
+  bool interactable() const { return interactable_; }
+  void set_interactable(bool on) { interactable_ = on; }
+  bool IsInteractable() const;
+  Transition transition = Transition::ColorTint;
+  Ref<Graphic> targetGraphic;
+
+  bool isPointerInside() const { return pointerInside_; }
+  bool isPointerDown() const { return pointerDown_; }
+
+  void OnPointerEnter(PointerEventData& e) override { pointerInside_ = true; }
+  void OnPointerExit(PointerEventData& e) override { pointerInside_ = false; }
+  void OnPointerDown(PointerEventData& e) override;
+  void OnPointerUp(PointerEventData& e) override;
+
+ private:
+  bool interactable_ = true;
+  bool pointerInside_ = false;
+  bool pointerDown_ = false;
+};
+
+class ButtonClickedEvent : public UIEvent<> {
+ public:
+  const char* TypeName() const override { return "ButtonClickedEvent"; }
+};
+
+class Button : public Selectable, public IPointerClickHandler {
+  Z5_COMPONENT(Button, Selectable)
+ public:
+  Button() { Own(onClick); }
+
+  ButtonClickedEvent onClick;
+
+  // A press: invokes onClick when the button is active and interactable. False when not.
+  bool Press();
+  // A left-button click presses the button.
+  void OnPointerClick(PointerEventData& e) override;
+};
+
+class ToggleEvent : public UIEvent<bool> {
+ public:
+  const char* TypeName() const override { return "ToggleEvent"; }
+};
+
+class Toggle : public Selectable, public IPointerClickHandler {
+  Z5_COMPONENT(Toggle, Selectable)
+ public:
+  Toggle() { Own(onValueChanged); }
+
+  ToggleEvent onValueChanged;
+  Ref<Graphic> graphic;
+
+  bool isOn() const { return isOn_; }
+  // A change invokes onValueChanged with the new value.
+  void set_isOn(bool on);
+  void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+  // A left-button click on an active, interactable toggle flips it.
+  void OnPointerClick(PointerEventData& e) override;
+
+ private:
+  bool isOn_ = true;
+};
+
+class SliderEvent : public UIEvent<float> {
+ public:
+  const char* TypeName() const override { return "SliderEvent"; }
+};
+
+class Slider : public Selectable {
+  Z5_COMPONENT(Slider, Selectable)
+ public:
+  enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+
+  Slider() { Own(onValueChanged); }
+
+  SliderEvent onValueChanged;
+  Direction direction = Direction::LeftToRight;
+  Ref<RectTransform> fillRect;
+  Ref<RectTransform> handleRect;
+
+  float value() const { return value_; }
+  // Clamped to [minValue, maxValue] (below min gives min, else above max gives max),
+  // rounded when wholeNumbers; a change invokes onValueChanged.
+  void set_value(float v) { Set(v, true); }
+  void SetValueWithoutNotify(float v) { Set(v, false); }
+  float minValue() const { return minValue_; }
+  float maxValue() const { return maxValue_; }
+  // Changing a bound or wholeNumbers clamps the value again (with notification).
+  void set_minValue(float v);
+  void set_maxValue(float v);
+  bool wholeNumbers() const { return wholeNumbers_; }
+  void set_wholeNumbers(bool on);
+  // The value's place between the bounds, in [0, 1]; 0 when the bounds are equal.
+  float normalizedValue() const;
+  void set_normalizedValue(float t);
+
+ private:
+  void Set(float v, bool notify);
+  float value_ = 0.0f;
+  float minValue_ = 0.0f;
+  float maxValue_ = 1.0f;
+  bool wholeNumbers_ = false;
+};
+
+class ScrollRectEvent : public UIEvent<Vector2> {
+ public:
+  const char* TypeName() const override { return "ScrollRectEvent"; }
+};
+
+class ScrollRect : public UIBehaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+  Z5_COMPONENT(ScrollRect, UIBehaviour)
+ public:
+  enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
+
+  ScrollRect() { Own(onValueChanged); }
+
+  ScrollRectEvent onValueChanged;
+  Ref<RectTransform> content;
+  Ref<RectTransform> viewport;
+  bool horizontal = true;
+  bool vertical = true;
+  MovementType movementType = MovementType::Elastic;
+  float elasticity = 0.1f;
+  bool inertia = true;
+  float decelerationRate = 0.135f;
+  float scrollSensitivity = 1.0f;
+  Vector2 velocity;
+
+  // (0, 0) bottom-left, (1, 1) top-right. Clamped to [0, 1] when the movement is
+  // clamped; a change invokes onValueChanged with the new position.
+  Vector2 normalizedPosition() const { return position_; }
+  void set_normalizedPosition(Vector2 p);
+  float horizontalNormalizedPosition() const { return position_.x; }
+  void set_horizontalNormalizedPosition(float x) { set_normalizedPosition({x, position_.y}); }
+  float verticalNormalizedPosition() const { return position_.y; }
+  void set_verticalNormalizedPosition(float y) { set_normalizedPosition({position_.x, y}); }
+  void StopMovement() { velocity = Vector2{}; }
+
+  bool dragging() const { return dragging_; }
+  void OnBeginDrag(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnEndDrag(PointerEventData& e) override { dragging_ = false; }
+
+ private:
+  Vector2 position_{0.0f, 1.0f};
+  bool dragging_ = false;
+};
+
+class DropdownEvent : public UIEvent<int> {
+ public:
+  const char* TypeName() const override { return "DropdownEvent"; }
+};
+
+class Dropdown : public Selectable, public IPointerClickHandler {
+  Z5_COMPONENT(Dropdown, Selectable)
+ public:
+  struct OptionData {
+    std::string text;
+    Ref<Sprite> image;
+  };
+
+  Dropdown() { Own(onValueChanged); }
+
+  DropdownEvent onValueChanged;
+  std::vector<OptionData> options;
+  Ref<Text> captionText;
+
+  int value() const { return value_; }
+  // With no options nothing happens; else the value is clamped to the options, the
+  // caption shows the option, and a change invokes onValueChanged.
+  void set_value(int v) { Set(v, true); }
+  void SetValueWithoutNotify(int v) { Set(v, false); }
+  void AddOptions(const std::vector<std::string>& texts);
+  void ClearOptions();
+  // The caption text shows the current option.
+  void RefreshShownValue();
+
+  bool expanded() const { return expanded_; }
+  void Show() { expanded_ = true; }
+  void Hide() { expanded_ = false; }
+  void OnPointerClick(PointerEventData& e) override;
+
+ private:
+  void Set(int v, bool notify);
+  int value_ = 0;
+  bool expanded_ = false;
+};
+
+}  // namespace engine
