@@ -13,6 +13,8 @@
 #include "host/LuaScript.h"
 #include "host/Z5CommonEvent.h"
 #include "host/Z5DynamicObject.h"
+#include "host/Z5ListenerAdapter.h"
+#include "platform/engine/UIEvents.h"
 #include "platform/engine/Scene.h"
 #include "platform/lua/Lua.h"
 
@@ -36,6 +38,16 @@ lua::Function FunctionArg(const lua::Value& v, const char* method, int position)
     lua::RaiseError(std::string(method) + ": argument " + std::to_string(position) + ": expected function, got " +
                     v.TypeName());
   return v.AsFunction();
+}
+
+// Adds the engine base class when the engine's classes are bound; the class works
+// without it (only the base's members are missing then).
+template <class B, class T>
+void TryBase(lua::ClassBuilder<T>& b) {
+  try {
+    b.template Base<B>();
+  } catch (const lua::Error&) {
+  }
 }
 
 void BindCommonEvent(lua::Registrar& r) {
@@ -85,8 +97,9 @@ void BindCallLuaFunc(lua::Registrar& r) {
 }
 
 void BindLuaScript(lua::Registrar& r) {
-  r.Class<LuaScript>("LuaScript")
-      .Method("SetLuaObject",
+  auto b = r.Class<LuaScript>("LuaScript");
+  TryBase<engine::MonoBehaviour>(b);
+  b.Method("SetLuaObject",
               [](LuaScript& s, lua::Table table, lua::Args fns) {
                 constexpr const char* kName = "LuaScript.SetLuaObject";
                 if (fns.size() > 13)
@@ -101,16 +114,53 @@ void BindLuaScript(lua::Registrar& r) {
       .Method("DeleteLateUpdate", [](LuaScript& s) { s.DeleteLateUpdate(); });
 }
 
+// The UI event and event data classes, as far as the callback forms pass them. A
+// class bound already (by the engine's binding) is reopened, not replaced.
+void BindEventTypes(lua::Registrar& r) {
+  r.Class<engine::UIEventBase>("UnityEvent");
+  r.Class<engine::BaseEventData>("BaseEventData");
+  r.Class<engine::PointerEventData>("PointerEventData").Base<engine::BaseEventData>();
+}
+
+// A kept reference to a destroyed adapter reads as null: it is in its cleared state.
+Z5ListenerAdapter& LiveAdapter(const engine::Ref<Z5ListenerAdapter>& self) {
+  if (!self) lua::RaiseError("func_pairs null");
+  return *self;
+}
+
+void BindListenerAdapter(lua::Registrar& r) {
+  using A = Z5ListenerAdapter;
+  auto b = r.Class<A>("Z5ListenerAdapter");
+  TryBase<engine::MonoBehaviour>(b);
+  b.StaticMethod("GetInstance", [] { return A::GetInstance(); })
+      .StaticMethod("GetInstanceWithoutCreation", [] { return A::GetInstanceWithoutCreation(); })
+      .Method("AddListener",
+              [](engine::Ref<A> self, engine::UIEventBase* event, lua::Function f) {
+                LiveAdapter(self).AddListener(event, std::move(f));
+              })
+      .Method("RemoveListener",
+              [](engine::Ref<A> self, engine::UIEventBase* event, lua::Function f) {
+                LiveAdapter(self).RemoveListener(event, f);
+              })
+      .Method("ReleaseSelf", [](engine::Ref<A>) {})  // does nothing, also once destroyed
+      .Method("ReleaseSelfIfEmpty", [](engine::Ref<A> self) { LiveAdapter(self).ReleaseSelfIfEmpty(); });
+}
+
 }  // namespace
 
 void BindCallbackForms(lua::Registrar& r) {
+  BindEventTypes(r);
   BindCommonEvent(r);
+  BindListenerAdapter(r);
   BindCallLuaFunc(r);
   BindLuaScript(r);
   r.Class<Z5DynamicObject>("Z5DynamicObject").Constructor<>().Field("bytes", &Z5DynamicObject::bytes);
   r.Class<C2QVKrSdk>("C2QVKrSdk").Constructor<>();
 }
 
-void RegisterCallbackFormComponents() { engine::ComponentRegistry::Register<LuaScript>("LuaScript"); }
+void RegisterCallbackFormComponents() {
+  engine::ComponentRegistry::Register<LuaScript>("LuaScript");
+  engine::ComponentRegistry::Register<Z5ListenerAdapter>("Z5ListenerAdapter");
+}
 
 }  // namespace host

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "host/CallLuaFunc.h"
+#include "host/Host.h"
+#include "host/Z5ListenerAdapter.h"
 #include "host/bind_host.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -16,20 +18,45 @@
 
 namespace hcbtest {
 
+// Scripts record calls as "name:arg:arg" in `calls` (tables as "table"); journal()
+// returns them joined by spaces and starts a new record.
+inline constexpr const char* kRecorder = R"(
+calls = {}
+function rec(name)
+  return function(...)
+    local parts = {name}
+    for i = 1, select('#', ...) do
+      local v = select(i, ...)
+      parts[#parts + 1] = type(v) == 'table' and 'table' or tostring(v)
+    end
+    calls[#calls + 1] = table.concat(parts, ':')
+  end
+end
+function journal()
+  local s = table.concat(calls, ' ')
+  calls = {}
+  return s
+end
+)";
+
 class CallbackFormsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::MainThread::Clear();
     lua::Bindings::Clear();
+    lua::Bindings::Add("engine", &host::BindEngine);
     lua::Bindings::Add("callback_forms", &host::BindCallbackForms);
     host::RegisterCallbackFormComponents();
     host::CallLuaFunc::RemoveAllLuaFunc();
+    host::Z5ListenerAdapter::ResetStatics();
     rt = StartRuntime();
+    Run(kRecorder);
   }
   void TearDown() override {
     if (rt) rt->Close();
     host::CallLuaFunc::RemoveAllLuaFunc();
     engine::Engine::Reset();  // components' OnDestroy while the runtime is closed
+    host::Z5ListenerAdapter::ResetStatics();
     rt.reset();
     lua::Bindings::Clear();
     engine::MainThread::Clear();
@@ -62,6 +89,8 @@ class CallbackFormsTest : public ::testing::Test {
     auto r = Run(code);
     return !r.empty() && r[0].IsString() ? r[0].AsString() : std::string("(no text result)");
   }
+  // The calls recorded since the last look.
+  std::string Journal() { return RunText("return journal()"); }
   // Runs code inside pcall; the error message, or "" when it succeeded.
   std::string ErrorOf(const std::string& code) {
     return RunText("local ok, err = pcall(function()\n" + code + "\nend)\nif ok then return '' end\nreturn tostring(err)");

@@ -17,35 +17,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// Scripts record calls as "name:arg:arg" in `calls`; journal() returns them joined
-// by spaces and starts a new record.
-constexpr const char* kPrelude = R"(
-calls = {}
-function rec(name)
-  return function(...)
-    local parts = {name}
-    for i = 1, select('#', ...) do
-      local v = select(i, ...)
-      parts[#parts + 1] = type(v) == 'table' and 'table' or tostring(v)
-    end
-    calls[#calls + 1] = table.concat(parts, ':')
-  end
-end
-function journal()
-  local s = table.concat(calls, ' ')
-  calls = {}
-  return s
-end
-)";
-
-class ListenerTableTest : public CallbackFormsTest {
- protected:
-  void SetUp() override {
-    CallbackFormsTest::SetUp();
-    Run(kPrelude);
-  }
-  std::string Journal() { return RunText("return journal()"); }
-};
+class ListenerTableTest : public CallbackFormsTest {};
 
 // ---- generated keys ----
 
