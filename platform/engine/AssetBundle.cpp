@@ -1,0 +1,507 @@
+#include "platform/engine/AssetBundle.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/AssetTypes.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Texture.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::array<const char*, 8> kKindNames = {"template", "material", "shader", "texture",
+                                                   "sprite",   "text",     "scene",  "manifest"};
+
+// Open bundles, in the order opened.
+std::vector<AssetBundle*>& openBundles() {
+  static std::vector<AssetBundle*> list;
+  return list;
+}
+
+std::string PathKey(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(path, ec);
+  if (ec) p = path;
+  return p.lexically_normal().string();
+}
+
+AssetBundle* OpenBundleAt(const std::string& key) {
+  for (AssetBundle* b : openBundles())
+    if (!b->IsDestroyed() && b->path() == key) return b;
+  return nullptr;
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+float Float(const nlohmann::json& j, const char* key, float fallback) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+unsigned char Byte(const nlohmann::json& v) {
+  if (!v.is_number()) return 0;
+  double d = v.get<double>();
+  if (!(d >= 0.0)) return 0;
+  if (d > 255.0) return 255;
+  return static_cast<unsigned char>(d);
+}
+
+int Size(const nlohmann::json& j, const char* key) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number_integer()) return 0;
+  long long v = it->get<long long>();
+  if (v < 0) return 0;
+  if (v > 4096) return 4096;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+const char* AssetKindName(AssetKind kind) { return kKindNames[static_cast<size_t>(kind)]; }
+
+std::optional<AssetKind> AssetKindFromName(std::string_view name) {
+  for (size_t i = 0; i < kKindNames.size(); ++i)
+    if (name == kKindNames[i]) return static_cast<AssetKind>(i);
+  return std::nullopt;
+}
+
+AssetKind AssetKindForPath(std::string_view path) {
+  std::string p = Lower(path);
+  if (EndsWith(p, ".prefab")) return AssetKind::Template;
+  if (EndsWith(p, ".mat")) return AssetKind::Material;
+  if (EndsWith(p, ".shader")) return AssetKind::Shader;
+  if (EndsWith(p, ".png") || EndsWith(p, ".jpg") || EndsWith(p, ".tga") || EndsWith(p, ".texture"))
+    return AssetKind::Texture;
+  if (EndsWith(p, ".sprite")) return AssetKind::Sprite;
+  if (EndsWith(p, ".unity") || EndsWith(p, ".scene.json")) return AssetKind::Scene;
+  return AssetKind::Text;
+}
+
+std::string AssetObjectName(std::string_view entryName) {
+  size_t slash = entryName.find_last_of('/');
+  std::string_view file = slash == std::string_view::npos ? entryName : entryName.substr(slash + 1);
+  size_t dot = file.find('.');
+  return std::string(dot == std::string_view::npos ? file : file.substr(0, dot));
+}
+
+bool IsOfType(const Object* object, std::string_view typeName) {
+  if (!object) return false;
+  if (typeName.empty() || typeName == "Object") return true;
+  std::string_view own = object->TypeName();
+  if (own == typeName) return true;
+  if (typeName == "Texture") return dynamic_cast<const Texture*>(object) != nullptr;
+  return false;
+}
+
+// ---- manifest ----
+
+AssetBundleManifest* AssetBundleManifest::FromJson(std::string_view text, const std::string& source) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("bundles") || !j["bundles"].is_array())
+    throw std::runtime_error(source + ": not a bundle manifest");
+  auto names = [&](const nlohmann::json& b, const char* key) {
+    std::vector<std::string> out;
+    auto it = b.find(key);
+    if (it == b.end()) return out;
+    if (!it->is_array()) throw std::runtime_error(source + ": '" + key + "' is not a list");
+    for (auto& n : *it) {
+      if (!n.is_string()) throw std::runtime_error(source + ": a dependency name is not a text");
+      out.push_back(n.get<std::string>());
+    }
+    return out;
+  };
+  auto m = std::make_unique<AssetBundleManifest>();
+  for (auto& b : j["bundles"]) {
+    if (!b.is_object() || !b.contains("name") || !b["name"].is_string())
+      throw std::runtime_error(source + ": a bundle without a name");
+    std::string name = b["name"].get<std::string>();
+    Entry e{names(b, "dependencies"), names(b, "allDependencies")};
+    if (!b.contains("allDependencies")) e.all = e.direct;
+    if (!m->entries_.contains(name)) m->order_.push_back(name);
+    m->entries_[name] = std::move(e);
+  }
+  m->set_name(BundleFormat::kManifestAsset);
+  return static_cast<AssetBundleManifest*>(Assets::Adopt(std::move(m)));
+}
+
+std::vector<std::string> AssetBundleManifest::GetAllAssetBundles() const { return order_; }
+
+std::vector<std::string> AssetBundleManifest::GetAllDependencies(const std::string& bundle) const {
+  auto it = entries_.find(bundle);
+  return it == entries_.end() ? std::vector<std::string>{} : it->second.all;
+}
+
+std::vector<std::string> AssetBundleManifest::GetDirectDependencies(const std::string& bundle) const {
+  auto it = entries_.find(bundle);
+  return it == entries_.end() ? std::vector<std::string>{} : it->second.direct;
+}
+
+// ---- requests ----
+
+AssetBundleCreateRequest::AssetBundleCreateRequest(std::string path)
+    : path_(std::move(path)), startFrame_(Time::frameCount()) {}
+
+bool AssetBundleCreateRequest::isDone() {
+  if (!done_ && Time::frameCount() > startFrame_) {
+    done_ = true;
+    bundle_ = AssetBundle::LoadFromFile(path_);
+  }
+  return done_;
+}
+
+AssetBundle* AssetBundleCreateRequest::assetBundle() { return isDone() ? bundle_.get() : nullptr; }
+
+AssetBundleRequest::AssetBundleRequest(AssetBundle* bundle, std::string name, std::string typeName, bool all)
+    : bundle_(bundle), name_(std::move(name)), typeName_(std::move(typeName)), all_(all),
+      startFrame_(Time::frameCount()) {}
+
+bool AssetBundleRequest::isDone() {
+  if (!done_ && Time::frameCount() > startFrame_) {
+    done_ = true;
+    if (AssetBundle* b = bundle_.get()) {
+      if (all_) {
+        for (Object* o : b->LoadAllAssets(typeName_)) assets_.emplace_back(o);
+      } else if (Object* o = b->LoadAsset(name_, typeName_)) {
+        assets_.emplace_back(o);
+      }
+    }
+  }
+  return done_;
+}
+
+Object* AssetBundleRequest::asset() {
+  if (!isDone() || assets_.empty()) return nullptr;
+  return assets_.front().get();
+}
+
+std::vector<Object*> AssetBundleRequest::allAssets() {
+  std::vector<Object*> out;
+  if (!isDone()) return out;
+  for (auto& r : assets_)
+    if (Object* o = r.get()) out.push_back(o);
+  return out;
+}
+
+// ---- bundle ----
+
+AssetBundle::AssetBundle(std::string path, ::zip* archive) : path_(std::move(path)), zip_(archive) {}
+
+AssetBundle::~AssetBundle() {
+  Close();
+  std::erase(openBundles(), this);
+}
+
+void AssetBundle::Close() {
+  if (zip_) {
+    zip_discard(zip_);
+    zip_ = nullptr;
+  }
+}
+
+AssetBundle* AssetBundle::LoadFromFile(const std::string& path) {
+  std::string key = PathKey(path);
+  if (OpenBundleAt(key)) {
+    Debug::LogError("The AssetBundle '" + path + "' can't be loaded because it is loaded already.");
+    return nullptr;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(key, ec)) {
+    Debug::LogError("Unable to open archive file: " + path);
+    return nullptr;
+  }
+  int err = 0;
+  ::zip* archive = zip_open(key.c_str(), ZIP_RDONLY, &err);
+  if (!archive) {
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, err);
+    Debug::LogError("Failed to read data for the AssetBundle '" + path + "': " + zip_error_strerror(&ze));
+    zip_error_fini(&ze);
+    return nullptr;
+  }
+  auto bundle = std::make_unique<AssetBundle>(key, archive);
+  if (!bundle->ReadIndex()) {
+    Debug::LogError("Failed to read data for the AssetBundle '" + path + "': no valid index");
+    return nullptr;  // the bundle's destructor closes the zip
+  }
+  bundle->set_name(bundle->bundleName_);
+  AssetBundle* raw = static_cast<AssetBundle*>(Assets::Adopt(std::move(bundle)));
+  openBundles().push_back(raw);
+  return raw;
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
+  return std::make_shared<AssetBundleCreateRequest>(path);
+}
+
+std::vector<AssetBundle*> AssetBundle::GetAllLoadedAssetBundles() {
+  std::vector<AssetBundle*> out;
+  for (AssetBundle* b : openBundles())
+    if (!b->IsDestroyed()) out.push_back(b);
+  return out;
+}
+
+void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
+  for (AssetBundle* b : GetAllLoadedAssetBundles()) b->Unload(unloadAllObjects);
+}
+
+Object* AssetBundle::FindAsset(std::string_view assetName) {
+  for (AssetBundle* b : GetAllLoadedAssetBundles())
+    if (b->Contains(assetName)) return b->LoadAsset(assetName);
+  return nullptr;
+}
+
+Object* AssetBundle::FindShader(std::string_view shaderName) {
+  for (AssetBundle* b : GetAllLoadedAssetBundles())
+    for (const Entry& e : b->entries_)
+      if (e.kind == AssetKind::Shader)
+        if (Object* s = b->LoadAsset(e.name); s && s->name() == shaderName) return s;
+  return nullptr;
+}
+
+bool AssetBundle::ReadIndex() {
+  zip_int64_t at = zip_name_locate(zip_, BundleFormat::kIndexEntry, 0);
+  if (at < 0) return false;
+  Entry indexEntry{BundleFormat::kIndexEntry, AssetKind::Text, at};
+  std::string text;
+  if (!ReadEntry(indexEntry, text)) return false;
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return false;
+  auto assets = j.find("assets");
+  if (assets == j.end() || !assets->is_array()) return false;
+  if (auto b = j.find("bundle"); b != j.end() && b->is_string()) bundleName_ = b->get<std::string>();
+  for (auto& a : *assets) {
+    if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || !a.contains("type") ||
+        !a["type"].is_string())
+      return false;
+    std::string name = a["name"].get<std::string>();
+    std::optional<AssetKind> kind = AssetKindFromName(a["type"].get<std::string>());
+    if (!kind) return false;
+    zip_int64_t idx = zip_name_locate(zip_, name.c_str(), 0);
+    if (idx < 0) return false;
+    byName_.emplace(name, entries_.size());
+    entries_.push_back({std::move(name), *kind, idx});
+  }
+  if (bundleName_.empty()) bundleName_ = std::filesystem::path(path_).filename().string();
+  return true;
+}
+
+bool AssetBundle::ReadEntry(const Entry& e, std::string& out) {
+  if (!zip_) return false;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(zip_, static_cast<zip_uint64_t>(e.zipIndex), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    return false;
+  zip_file_t* f = zip_fopen_index(zip_, static_cast<zip_uint64_t>(e.zipIndex), 0);
+  if (!f) return false;
+  ++entryReads_;
+  out.resize(static_cast<size_t>(st.size));
+  zip_int64_t got = st.size ? zip_fread(f, out.data(), st.size) : 0;
+  zip_fclose(f);
+  return got == static_cast<zip_int64_t>(st.size);
+}
+
+const AssetBundle::Entry* AssetBundle::FindEntry(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : &entries_[it->second];
+}
+
+bool AssetBundle::Contains(std::string_view assetName) const { return FindEntry(assetName) != nullptr; }
+
+std::vector<std::string> AssetBundle::GetAllAssetNames() const {
+  std::vector<std::string> out;
+  out.reserve(entries_.size());
+  for (auto& e : entries_) out.push_back(e.name);
+  return out;
+}
+
+std::optional<AssetKind> AssetBundle::KindOf(std::string_view assetName) const {
+  const Entry* e = FindEntry(assetName);
+  return e ? std::optional<AssetKind>(e->kind) : std::nullopt;
+}
+
+Object* AssetBundle::LoadAsset(std::string_view assetName) { return LoadAsset(assetName, "Object"); }
+
+Object* AssetBundle::LoadAsset(std::string_view assetName, std::string_view typeName) {
+  if (IsDestroyed() || !zip_) return nullptr;
+  const Entry* e = FindEntry(assetName);
+  if (!e) return nullptr;
+  if (auto it = loaded_.find(e->name); it != loaded_.end())
+    if (Object* o = it->second.get()) return IsOfType(o, typeName) ? o : nullptr;
+  std::string bytes;
+  if (!ReadEntry(*e, bytes)) {
+    Debug::LogError("AssetBundle '" + bundleName_ + "': cannot read " + e->name);
+    return nullptr;
+  }
+  Object* o = Decode(*e, bytes);
+  if (!o) return nullptr;
+  loaded_[e->name] = Ref<Object>(o);
+  return IsOfType(o, typeName) ? o : nullptr;
+}
+
+std::vector<Object*> AssetBundle::LoadAllAssets() { return LoadAllAssets("Object"); }
+
+std::vector<Object*> AssetBundle::LoadAllAssets(std::string_view typeName) {
+  std::vector<Object*> out;
+  // Copied: loading may open nothing, but decoding may look into other bundles.
+  std::vector<std::string> names = GetAllAssetNames();
+  for (auto& n : names)
+    if (Object* o = LoadAsset(n, typeName)) out.push_back(o);
+  return out;
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string_view assetName) {
+  return std::make_shared<AssetBundleRequest>(this, std::string(assetName), "Object", false);
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAllAssetsAsync() {
+  return std::make_shared<AssetBundleRequest>(this, std::string(), "Object", true);
+}
+
+int AssetBundle::loadedObjectCount() const {
+  int n = 0;
+  for (auto& [name, r] : loaded_)
+    if (r) ++n;
+  return n;
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+  if (IsDestroyed()) return;
+  Close();
+  if (unloadAllLoadedObjects) {
+    for (auto& [name, r] : loaded_)
+      if (Object* o = r.get()) Object::DestroyImmediate(o);
+  }
+  loaded_.clear();
+  std::erase(openBundles(), this);
+  ObjectAccess::MarkDestroyed(this);
+}
+
+void AssetBundle::DestroyNow() { Unload(false); }
+
+Object* AssetBundle::Decode(const Entry& e, const std::string& bytes) {
+  const std::string objectName = AssetObjectName(e.name);
+  const std::string where = "AssetBundle '" + bundleName_ + "': " + e.name;
+  auto json = [&]() -> nlohmann::json {
+    nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+      Debug::LogError(where + ": not a JSON object");
+      return nullptr;
+    }
+    return j;
+  };
+  switch (e.kind) {
+    case AssetKind::Text:
+      return TextAsset::Create(objectName, bytes);
+    case AssetKind::Scene:
+      return SceneAsset::Create(objectName, bytes);
+    case AssetKind::Template: {
+      try {
+        auto templ = std::make_shared<const ObjectTemplate>(ObjectTemplate::FromText(bytes, path_ + ":" + e.name));
+        return TemplateAsset::Create(objectName, std::move(templ));
+      } catch (const std::exception& ex) {
+        Debug::LogError(where + ": " + ex.what());
+        return nullptr;
+      }
+    }
+    case AssetKind::Shader: {
+      std::string name = objectName;
+      if (!bytes.empty() && bytes.front() == '{') {
+        nlohmann::json j = json();
+        if (j.is_null()) return nullptr;
+        if (auto it = j.find("name"); it != j.end() && it->is_string()) name = it->get<std::string>();
+      }
+      return Shader::Create(name);
+    }
+    case AssetKind::Material: {
+      nlohmann::json j = json();
+      if (j.is_null()) return nullptr;
+      std::string shaderName;
+      if (auto it = j.find("shader"); it != j.end() && it->is_string()) shaderName = it->get<std::string>();
+      Shader* shader = shaderName.empty() ? nullptr : dynamic_cast<Shader*>(FindShader(shaderName));
+      Material* m = Material::Create(objectName, shader);
+      m->shaderName = shaderName;
+      if (auto it = j.find("textures"); it != j.end() && it->is_object()) {
+        for (auto& [prop, ref] : it->items()) {
+          Texture* t = ref.is_string() ? dynamic_cast<Texture*>(FindAsset(ref.get<std::string>())) : nullptr;
+          m->SetTexture(prop, t);
+        }
+      }
+      return m;
+    }
+    case AssetKind::Texture: {
+      static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+      int w = 0, h = 0;
+      Color32 fill{0, 0, 0, 0};
+      if (bytes.size() >= 24 && std::equal(kPng, kPng + 8, reinterpret_cast<const unsigned char*>(bytes.data()))) {
+        auto be32 = [&](size_t at) {
+          auto b = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[at + i])); };
+          unsigned v = (b(0) << 24) | (b(1) << 16) | (b(2) << 8) | b(3);
+          return static_cast<int>(std::min(v, 4096u));
+        };
+        w = be32(16);
+        h = be32(20);
+      } else {
+        nlohmann::json j = json();
+        if (j.is_null()) return nullptr;
+        w = Size(j, "width");
+        h = Size(j, "height");
+        if (auto it = j.find("color"); it != j.end() && it->is_array() && it->size() == 4)
+          fill = Color32{Byte((*it)[0]), Byte((*it)[1]), Byte((*it)[2]), Byte((*it)[3])};
+      }
+      Texture2D* t = Texture2D::Create(w, h);
+      t->set_name(objectName);
+      if (fill.a || fill.r || fill.g || fill.b) t->SetPixels32(std::vector<Color32>(static_cast<size_t>(w) * h, fill));
+      return t;
+    }
+    case AssetKind::Sprite: {
+      nlohmann::json j = json();
+      if (j.is_null()) return nullptr;
+      Texture2D* tex = nullptr;
+      if (auto it = j.find("texture"); it != j.end() && it->is_string())
+        tex = dynamic_cast<Texture2D*>(FindAsset(it->get<std::string>()));
+      Rect rect{0, 0, tex ? static_cast<float>(tex->width()) : 0.0f, tex ? static_cast<float>(tex->height()) : 0.0f};
+      if (auto it = j.find("rect"); it != j.end() && it->is_array() && it->size() == 4) {
+        auto f = [&](size_t i) { return (*it)[i].is_number() ? (*it)[i].get<float>() : 0.0f; };
+        rect = Rect{f(0), f(1), f(2), f(3)};
+      }
+      Vector2 pivot{0.5f, 0.5f};
+      if (auto it = j.find("pivot"); it != j.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() &&
+                                     (*it)[1].is_number())
+        pivot = Vector2{(*it)[0].get<float>(), (*it)[1].get<float>()};
+      Sprite* s = Sprite::Create(tex, rect, pivot, Float(j, "pixelsPerUnit", 100.0f));
+      s->set_name(objectName);
+      return s;
+    }
+    case AssetKind::Manifest: {
+      try {
+        AssetBundleManifest* m = AssetBundleManifest::FromJson(bytes, where);
+        return m;
+      } catch (const std::exception& ex) {
+        Debug::LogError(ex.what());
+        return nullptr;
+      }
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace engine
