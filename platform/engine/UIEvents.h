@@ -14,13 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
 namespace engine {
-
-class GameObject;
-class Component;
 
 // Listener ids are unique across every event of the process; 0 is never given.
 using ListenerId = std::int64_t;
