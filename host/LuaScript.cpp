@@ -41,4 +41,13 @@ void LuaScript::Update() { Relay(update); }
 void LuaScript::LateUpdate() { Relay(lateUpdate); }
 void LuaScript::FixedUpdate() { Relay(fixedUpdate); }
 
+void LuaScript::OnPointerEnter(engine::PointerEventData& e) { Relay(onPointerEnter, &e); }
+void LuaScript::OnPointerExit(engine::PointerEventData& e) { Relay(onPointerExit, &e); }
+void LuaScript::OnPointerDown(engine::PointerEventData& e) { Relay(onPointerDown, &e); }
+void LuaScript::OnPointerUp(engine::PointerEventData& e) { Relay(onPointerUp, &e); }
+void LuaScript::OnBeginDrag(engine::PointerEventData& e) { Relay(onBeginDrag, &e); }
+void LuaScript::OnEndDrag(engine::PointerEventData& e) { Relay(onEndDrag, &e); }
+void LuaScript::OnDrag(engine::PointerEventData& e) { Relay(onDrag, &e); }
+void LuaScript::OnDrop(engine::PointerEventData& e) { Relay(onDrop, &e); }
+
 }  // namespace host

@@ -1,13 +1,23 @@
 #pragma once
 // A component that binds a script table to a scene object: the table's functions
-// run on the component's lifecycle callbacks, each with the table first.
+// run on the component's lifecycle callbacks and the UI system's pointer events,
+// each with the table first (then the pointer event data).
 
 #include "platform/engine/Component.h"
+#include "platform/engine/UIEventSystem.h"
 #include "platform/lua/Handles.h"
 
 namespace host {
 
-class LuaScript : public engine::MonoBehaviour {
+class LuaScript : public engine::MonoBehaviour,
+                  public engine::IPointerEnterHandler,
+                  public engine::IPointerExitHandler,
+                  public engine::IPointerDownHandler,
+                  public engine::IPointerUpHandler,
+                  public engine::IBeginDragHandler,
+                  public engine::IEndDragHandler,
+                  public engine::IDragHandler,
+                  public engine::IDropHandler {
   Z5_COMPONENT(LuaScript, engine::MonoBehaviour)
  public:
   // Stores the table and the thirteen functions (each may be absent); setting again
@@ -26,6 +36,15 @@ class LuaScript : public engine::MonoBehaviour {
   void Update() override;
   void LateUpdate() override;
   void FixedUpdate() override;
+
+  void OnPointerEnter(engine::PointerEventData& eventData) override;
+  void OnPointerExit(engine::PointerEventData& eventData) override;
+  void OnPointerDown(engine::PointerEventData& eventData) override;
+  void OnPointerUp(engine::PointerEventData& eventData) override;
+  void OnBeginDrag(engine::PointerEventData& eventData) override;
+  void OnEndDrag(engine::PointerEventData& eventData) override;
+  void OnDrag(engine::PointerEventData& eventData) override;
+  void OnDrop(engine::PointerEventData& eventData) override;
 
   lua::Table luaObj;
   lua::Function start, onDestroy, update, lateUpdate, fixedUpdate;
