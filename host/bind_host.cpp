@@ -8,14 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "host/AnimationEventHandler.h"
+#include "host/AnimatorStateReceiver.h"
 #include "host/C2QVKrSdk.h"
 #include "host/CallLuaFunc.h"
 #include "host/LuaScript.h"
 #include "host/Z5CommonEvent.h"
 #include "host/Z5DynamicObject.h"
 #include "host/Z5ListenerAdapter.h"
-#include "platform/engine/UIEvents.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/UIEvents.h"
 #include "platform/lua/Lua.h"
 
 namespace host {
@@ -146,14 +149,59 @@ void BindListenerAdapter(lua::Registrar& r) {
       .Method("ReleaseSelfIfEmpty", [](engine::Ref<A> self) { LiveAdapter(self).ReleaseSelfIfEmpty(); });
 }
 
+// The animation records the animation forms pass to scripts. Classes bound already
+// are reopened.
+void BindAnimationTypes(lua::Registrar& r) {
+  using Info = engine::AnimatorStateInfo;
+  r.Class<Info>("AnimatorStateInfo")
+      .Property("fullPathHash", [](const Info& i) { return i.fullPathHash; })
+      .Property("shortNameHash", [](const Info& i) { return i.shortNameHash; })
+      .Property("normalizedTime", [](const Info& i) { return i.normalizedTime; })
+      .Property("length", [](const Info& i) { return i.length; })
+      .Property("speed", [](const Info& i) { return i.speed; })
+      .Property("loop", [](const Info& i) { return i.loop; })
+      .Property("tagHash", [](const Info& i) { return i.tagHash; })
+      .Method("IsName", [](const Info& i, std::string name) { return i.IsName(name); })
+      .Method("IsTag", [](const Info& i, std::string tag) { return i.IsTag(tag); });
+  auto animator = r.Class<engine::Animator>("Animator");
+  TryBase<engine::MonoBehaviour>(animator);
+  using Event = engine::AnimationEvent;
+  r.Class<Event>("AnimationEvent")
+      .Constructor<>()
+      .Field("functionName", &Event::functionName)
+      .Field("stringParameter", &Event::stringParameter)
+      .Field("floatParameter", &Event::floatParameter)
+      .Field("intParameter", &Event::intParameter)
+      .Field("time", &Event::time);
+}
+
+void BindAnimationForms(lua::Registrar& r) {
+  auto receiver = r.Class<AnimatorStateReceiver>("AnimatorStateReceiver");
+  TryBase<engine::MonoBehaviour>(receiver);
+  receiver.Method("SetLuaObject", [](AnimatorStateReceiver& s, lua::Table t, lua::Function enter, lua::Function exit) {
+    s.SetLuaObject(std::move(t), std::move(enter), std::move(exit));
+  });
+
+  using H = AnimationEventHandler;
+  auto handler = r.Class<H>("AnimationEventHandler");
+  TryBase<engine::MonoBehaviour>(handler);
+  handler.Method("Register", [](H& h, lua::Function f) { h.Register(std::move(f)); })
+      .Method("RemoveEvent", [](H& h) { h.RemoveEvent(); })
+      .Method("Enter", [](H& h, const engine::AnimationEvent& e) { h.Enter(e); })
+      .Property(
+          "luaFunc", [](const H& h) { return h.luaFunc; }, [](H& h, lua::Function f) { h.luaFunc = std::move(f); });
+}
+
 }  // namespace
 
 void BindCallbackForms(lua::Registrar& r) {
   BindEventTypes(r);
+  BindAnimationTypes(r);
   BindCommonEvent(r);
   BindListenerAdapter(r);
   BindCallLuaFunc(r);
   BindLuaScript(r);
+  BindAnimationForms(r);
   r.Class<Z5DynamicObject>("Z5DynamicObject").Constructor<>().Field("bytes", &Z5DynamicObject::bytes);
   r.Class<C2QVKrSdk>("C2QVKrSdk").Constructor<>();
 }
@@ -161,6 +209,9 @@ void BindCallbackForms(lua::Registrar& r) {
 void RegisterCallbackFormComponents() {
   engine::ComponentRegistry::Register<LuaScript>("LuaScript");
   engine::ComponentRegistry::Register<Z5ListenerAdapter>("Z5ListenerAdapter");
+  engine::ComponentRegistry::Register<AnimatorStateReceiver>("AnimatorStateReceiver");
+  engine::ComponentRegistry::Register<AnimationEventHandler>("AnimationEventHandler");
+  AnimationEventHandler::RegisterEventMethods();
 }
 
 }  // namespace host

@@ -13,7 +13,8 @@ namespace host {
 void BindCallbackForms(lua::Registrar& r);
 
 // Registers LuaScript, AnimatorStateReceiver, AnimationEventHandler and
-// Z5ListenerAdapter with the engine's component registry.
+// Z5ListenerAdapter with the engine's component registry, and the clips' event
+// method "Enter" of AnimationEventHandler.
 void RegisterCallbackFormComponents();
 
 }  // namespace host
