@@ -1,0 +1,1 @@
+{"name": "Custom/Standard Environment_Floor"}
