@@ -1,0 +1,31 @@
+#pragma once
+// Safe replacement of a file: the bytes go to a temporary file beside the target,
+// which is flushed to disk and renamed over the target, so a failure part way leaves
+// the old file whole and no temporary behind. Shared by the file writers.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <system_error>
+
+namespace resources::files {
+
+// Replaces (or creates) the file at `path` with `bytes`. The target's folder must
+// exist. A folder at `path` is refused (EISDIR). Returns the failure, or no error.
+std::error_code ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Moves a file; across file systems, copies it through ReplaceFile and then deletes
+// the source. A file moved onto itself stays as it is.
+std::error_code MoveFile(const std::string& from, const std::string& to);
+
+// "Access to the path '/a' is denied."-style text of a failure on a path.
+std::string Describe(const std::error_code& ec, const std::string& path);
+
+// A fault for tests: called before each chunk is written with the bytes written so
+// far; an error it returns fails the write there. Empty: no fault.
+using WriteFault = std::function<std::error_code(std::size_t written)>;
+void SetWriteFault(WriteFault fault);
+
+}  // namespace resources::files
