@@ -1,5 +1,6 @@
 #include "host/OutLog.h"
 
+#include "platform/engine/GUI.h"
 #include "platform/engine/Log.h"
 
 namespace host {
@@ -55,6 +56,11 @@ void OutLog::Unsubscribe() {
   subscription_ = 0;
 }
 
-void OutLog::OnGUI() {}
+void OutLog::OnGUI() {
+  engine::GUIStyle style;
+  style.fontSize = 20;
+  style.normal.textColor = engine::Color(0.0f, 1.0f, 1.0f, 1.0f);
+  for (const std::string& line : Lines()) engine::GUILayout::Label(line, style);
+}
 
 }  // namespace host

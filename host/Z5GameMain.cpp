@@ -1,12 +1,21 @@
 #include "host/Z5GameMain.h"
 
 #include <optional>
+#include <unordered_map>
 
 #include "host/Hooks.h"
 #include "host/Z5AndroidReceiver.h"
 #include "host/Z5AndroidSender.h"
 #include "platform/engine/Assets.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GUI.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/Texture.h"
+#include "platform/engine/UIEventSystem.h"
+#include "platform/engine/UIWidgets.h"
+#include "platform/engine/Video.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Transform.h"
@@ -42,6 +51,7 @@ void Z5GameMain::SetMovieAndSplashStage(int stage) { g_movieAndSplashStage = sta
 
 void Z5GameMain::ResetStatics() {
   instance().reset();
+  ResetMovieSessions();
   g_movieAndSplashStage = 0;
 }
 
@@ -245,8 +255,203 @@ void Z5GameMain::playMovie(engine::GameObject*, const std::string&, bool, bool, 
   StartCoroutine(DelayCall(1.0f, std::move(onEnd)));
 }
 
-void Z5GameMain::PlayMovie(engine::GameObject*, const std::string&, bool, bool, lua::Function, int) {}
-void Z5GameMain::PlayMovieRenderTexture(engine::GameObject*, const std::string&, bool, lua::Function, int) {}
+// ---- movies ----
+
+// One PlayMovie or PlayMovieRenderTexture call. Its teardown and end call happen once,
+// whichever comes first: the clip's end or a skip. A later call on the same video
+// player supersedes it: its handlers are removed and its render texture given back
+// (once), without its end call.
+struct Z5GameMain::MovieSession {
+  engine::Ref<engine::VideoPlayer> player;
+  engine::Ref<engine::RawImage> image;
+  engine::Ref<engine::RenderTexture> texture;
+  std::function<void()> onEnd;
+  int prepareId = 0;
+  int endId = 0;
+  bool done = false;
+
+  void ReleaseTexture() {
+    if (engine::RenderTexture* rt = texture.get(); rt && rt->isTemporary())
+      engine::RenderTexture::ReleaseTemporary(rt);
+    texture.reset();
+  }
+  // Stops the player, clears the textures, gives the render texture back, then calls
+  // the end function.
+  void Finish() {
+    if (done) return;
+    done = true;
+    if (engine::VideoPlayer* p = player.get()) {
+      p->Stop();
+      if (p->targetTexture == texture) p->targetTexture.reset();
+    }
+    if (engine::RawImage* img = image.get(); img && img->texture == texture) img->texture.reset();
+    ReleaseTexture();
+    if (onEnd) onEnd();
+  }
+  void Supersede() {
+    if (engine::VideoPlayer* p = player.get()) {
+      p->prepareCompleted.Remove(prepareId);
+      p->loopPointReached.Remove(endId);
+    }
+    if (!done) ReleaseTexture();
+    done = true;
+  }
+};
+
+namespace {
+std::unordered_map<int, std::shared_ptr<void>>& movieSessions() {
+  static std::unordered_map<int, std::shared_ptr<void>> sessions;
+  return sessions;
+}
+
+template <class T>
+T* GetOrAdd(engine::GameObject* go) {
+  if (T* c = go->GetComponent<T>()) return c;
+  return go->AddComponent<T>();
+}
+
+engine::VideoAspectRatio AspectFrom(int mode) {
+  if (mode < 0 || mode > 5) {
+    engine::Debug::LogWarning("PlayMovie: aspect mode " + std::to_string(mode) + " is not 0 to 5; fitting inside");
+    return engine::VideoAspectRatio::FitInside;
+  }
+  return static_cast<engine::VideoAspectRatio>(mode);
+}
+
+void SetUpPlayer(engine::VideoPlayer* player, engine::AudioSource* audio, engine::RenderTexture* rt,
+                 const std::string& moviePath, bool loop, int aspectMode, bool playOnAwake) {
+  player->targetTexture = engine::Ref<engine::RenderTexture>(rt);
+  player->renderMode = engine::VideoRenderMode::RenderTexture;
+  player->playOnAwake = playOnAwake;
+  player->targetCameraAlpha = 1.0f;
+  player->isLooping = loop;
+  player->source = engine::VideoSource::Url;
+  player->url = engine::Paths::StreamingAssets() + "/" + moviePath;
+  player->aspectRatio = AspectFrom(aspectMode);
+  player->set_controlledAudioTrackCount(1);
+  player->audioOutputMode = engine::VideoAudioOutputMode::AudioSource;
+  player->EnableAudioTrack(0, true);
+  player->SetTargetAudioSource(0, audio);
+  audio->playOnAwake = playOnAwake;
+}
+}  // namespace
+
+std::shared_ptr<Z5GameMain::MovieSession> Z5GameMain::BeginMovie(engine::VideoPlayer* player) {
+  auto& sessions = movieSessions();
+  const int key = player->GetInstanceID();
+  if (auto it = sessions.find(key); it != sessions.end()) {
+    std::static_pointer_cast<MovieSession>(it->second)->Supersede();
+  }
+  auto session = std::make_shared<MovieSession>();
+  session->player = engine::Ref<engine::VideoPlayer>(player);
+  sessions[key] = session;
+  return session;
+}
+
+void Z5GameMain::PlayMovie(engine::GameObject* canvas, const std::string& moviePath, bool loop, bool canSkip,
+                           lua::Function onEnd, int aspectMode) {
+  if (!canvas) {
+    engine::Debug::LogError("PlayMovie: no canvas");
+    return;
+  }
+  std::function<void()> endCallback = [onEnd] {
+    if (onEnd) onEnd.Call();
+  };
+  engine::RenderTexture* rt = engine::RenderTexture::GetTemporary(1920, 1080, 0);
+  auto* player = GetOrAdd<engine::VideoPlayer>(canvas);
+  auto* audio = GetOrAdd<engine::AudioSource>(canvas);
+  GetOrAdd<engine::AudioListener>(canvas);
+  std::shared_ptr<MovieSession> session = BeginMovie(player);
+  session->texture = engine::Ref<engine::RenderTexture>(rt);
+  session->onEnd = std::move(endCallback);
+
+  if (canSkip && !engine::EventSystem::current()) {
+    engine::GameObject* es = engine::GameObject::Create("tempEventSys");
+    es->AddComponent<engine::EventSystem>();
+    es->AddComponent<engine::StandaloneInputModule>();
+  }
+
+  engine::GameObject* movieObject = Child(canvas, "Panel/start_movie");
+  if (movieObject) {
+    auto* button = GetOrAdd<engine::Button>(movieObject);
+    button->onClick.RemoveAllListeners();
+    if (canSkip) {
+      engine::Ref<engine::GameObject> canvasRef(canvas);
+      std::weak_ptr<MovieSession> weak = session;
+      button->onClick.AddListener([canvasRef, weak] { SkipPressed(canvasRef.get(), weak.lock()); });
+    }
+    movieObject->SetActive(true);
+    auto* image = GetOrAdd<engine::RawImage>(movieObject);
+    image->texture = engine::Ref<engine::Texture>(rt);
+    session->image = engine::Ref<engine::RawImage>(image);
+  } else {
+    engine::Debug::LogError("PlayMovie: the canvas " + canvas->name() + " has no Panel/start_movie");
+  }
+
+  SetUpPlayer(player, audio, rt, moviePath, loop, aspectMode, false);
+  engine::Ref<engine::AudioSource> audioRef(audio);
+  std::weak_ptr<MovieSession> weak = session;
+  session->prepareId = player->prepareCompleted.Add([audioRef](engine::VideoPlayer* p) {
+    p->Play();
+    if (engine::AudioSource* a = audioRef.get()) a->Play();
+  });
+  session->endId = player->loopPointReached.Add([weak](engine::VideoPlayer*) {
+    if (auto s = weak.lock()) s->Finish();
+  });
+  player->Prepare();
+}
+
+void Z5GameMain::SkipPressed(engine::GameObject* canvas, const std::shared_ptr<MovieSession>& session) {
+  const int clickPass = engine::Settings::GetInt("clickPass", 0);
+  if (clickPass == 0) {
+    engine::Settings::SetInt("clickPass", 1);
+    if (engine::GameObject* hint = Child(canvas, "Panel/LabPass")) hint->SetActive(true);
+  } else if (clickPass == 1) {
+    engine::Settings::SetInt("clickPass", 1);
+    if (engine::GameObject* hint = Child(canvas, "Panel/LabPass")) hint->SetActive(false);
+    if (engine::GameObject* movie = Child(canvas, "Panel/start_movie")) movie->SetActive(false);
+    if (session) session->Finish();
+  }
+}
+
+void Z5GameMain::PlayMovieRenderTexture(engine::GameObject* target, const std::string& moviePath, bool loop,
+                                        lua::Function onEnd, int aspectMode) {
+  if (!target) {
+    engine::Debug::LogError("PlayMovieRenderTexture: no object");
+    return;
+  }
+  auto* player = GetOrAdd<engine::VideoPlayer>(target);
+  std::shared_ptr<MovieSession> session = BeginMovie(player);
+  if (engine::RenderTexture* held = player->targetTexture.get(); held && held->isTemporary())
+    engine::RenderTexture::ReleaseTemporary(held);
+  player->targetTexture.reset();
+  engine::RenderTexture* rt = loop ? engine::RenderTexture::GetTemporary(engine::Screen::width, engine::Screen::height, 0)
+                                   : engine::RenderTexture::GetTemporary(1920, 1080, 0);
+  session->texture = engine::Ref<engine::RenderTexture>(rt);
+  auto* audio = GetOrAdd<engine::AudioSource>(target);
+  engine::RawImage* image = target->GetComponentInChildren<engine::RawImage>(true);
+  if (!image) image = target->AddComponent<engine::RawImage>();
+  image->texture = engine::Ref<engine::Texture>(rt);
+  session->image = engine::Ref<engine::RawImage>(image);
+
+  SetUpPlayer(player, audio, rt, moviePath, loop, aspectMode, true);
+  if (loop) audio->loop = true;
+  engine::Ref<engine::AudioSource> audioRef(audio);
+  session->prepareId = player->prepareCompleted.Add([audioRef](engine::VideoPlayer* p) {
+    p->Play();
+    if (engine::AudioSource* a = audioRef.get()) a->Play();
+  });
+  std::weak_ptr<MovieSession> weak = session;
+  session->endId = player->loopPointReached.Add([weak, loop, onEnd](engine::VideoPlayer* p) {
+    auto s = weak.lock();
+    if (loop || !s || s->done) return;
+    s->done = true;  // the texture stays with the image
+    p->Stop();
+    if (onEnd) onEnd.Call();
+  });
+}
+
+void Z5GameMain::ResetMovieSessions() { movieSessions().clear(); }
 
 void Z5GameMain::RegisterPauseAndResumeFunc(Z5GameMain* host, lua::Function pause, lua::Function resume) {
   if (!host) return;

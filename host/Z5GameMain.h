@@ -13,6 +13,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/lua/Runtime.h"
 
+namespace engine {
+class VideoPlayer;
+}
+
 namespace host {
 
 class Z5GameMain : public engine::MonoBehaviour {
@@ -79,6 +83,9 @@ class Z5GameMain : public engine::MonoBehaviour {
 
  private:
   struct MovieSession;
+  static std::shared_ptr<MovieSession> BeginMovie(engine::VideoPlayer* player);
+  static void SkipPressed(engine::GameObject* canvas, const std::shared_ptr<MovieSession>& session);
+  static void ResetMovieSessions();
 
   static bool _clearInstance();
   static void DestroyPersistObjByName(const std::string& name);

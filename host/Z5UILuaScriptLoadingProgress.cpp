@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/UIWidgets.h"
 
 namespace host {
 
@@ -44,10 +45,18 @@ void Z5UILuaScriptLoadingProgress::DestroyInstance() {
 
 void Z5UILuaScriptLoadingProgress::ResetStatics() { instance().reset(); }
 
-void Z5UILuaScriptLoadingProgress::Awake() { instance() = engine::Ref<Z5UILuaScriptLoadingProgress>(this); }
+void Z5UILuaScriptLoadingProgress::Awake() {
+  instance() = engine::Ref<Z5UILuaScriptLoadingProgress>(this);
+  slider_ = engine::Ref<engine::Slider>(gameObject()->GetComponentInChildren<engine::Slider>(true));
+  text_ = engine::Ref<engine::Text>(gameObject()->GetComponentInChildren<engine::Text>(true));
+}
 
-void Z5UILuaScriptLoadingProgress::SetText(const std::string& text) {}
+void Z5UILuaScriptLoadingProgress::SetText(const std::string& text) {
+  if (engine::Text* t = text_.get()) t->set_text(text);
+}
 
-void Z5UILuaScriptLoadingProgress::SetProgress(float value) {}
+void Z5UILuaScriptLoadingProgress::SetProgress(float value) {
+  if (engine::Slider* s = slider_.get()) s->set_value(value);
+}
 
 }  // namespace host

@@ -6,6 +6,11 @@
 
 #include "platform/engine/Component.h"
 
+namespace engine {
+class Slider;
+class Text;
+}  // namespace engine
+
 namespace host {
 
 class Z5UILuaScriptLoadingProgress : public engine::MonoBehaviour {
@@ -26,8 +31,8 @@ class Z5UILuaScriptLoadingProgress : public engine::MonoBehaviour {
   void Awake() override;
 
  private:
-  engine::Ref<engine::Component> slider_;
-  engine::Ref<engine::Component> text_;
+  engine::Ref<engine::Slider> slider_;
+  engine::Ref<engine::Text> text_;
 };
 
 }  // namespace host
