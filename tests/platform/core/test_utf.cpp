@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -31,6 +32,9 @@ struct Utf8Case {
   std::string input;
   std::u16string expected;
 };
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
+
 
 const Utf8Case kUtf8Cases[] = {
     {"empty", "", u""},
@@ -85,6 +89,9 @@ struct Utf16Case {
   std::u16string input;
   std::string expected;
 };
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const Utf16Case& c, std::ostream* os) { *os << c.name; }
+
 
 const Utf16Case kUtf16Cases[] = {
     {"pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
