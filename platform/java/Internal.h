@@ -3,6 +3,7 @@
 
 #include <any>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,7 +57,8 @@ struct State {
 
   std::mutex mutex;
   std::map<std::string, std::shared_ptr<ClassData>> classes;
-  std::vector<std::shared_ptr<JournalEntry>> journal;
+  std::deque<std::shared_ptr<JournalEntry>> journal;
+  std::size_t journalCapacity = Journal::kDefaultCapacity;
   bool android = true;
   HostSink sink;
   std::vector<std::pair<int, std::function<void()>>> definers;

@@ -77,6 +77,13 @@ void Clear() {
   s.journal.clear();
 }
 
+void SetCapacity(std::size_t capacity) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.journalCapacity = capacity < 1 ? 1 : capacity;
+  while (s.journal.size() > s.journalCapacity) s.journal.pop_front();
+}
+
 std::string ToString() {
   std::string out;
   for (const auto& e : Calls()) out += e.ToString() + "\n";

@@ -48,6 +48,9 @@ std::optional<JournalEntry> Last(const std::string& className, const std::string
 int Count(const std::string& className, const std::string& name);
 int Count(const std::string& className);  // every entry of the class
 void Clear();
+// The journal keeps the latest `capacity` entries (at least 1), dropping the oldest.
+inline constexpr std::size_t kDefaultCapacity = 100000;
+void SetCapacity(std::size_t capacity);
 // Every entry's printed form, one line each.
 std::string ToString();
 }  // namespace Journal

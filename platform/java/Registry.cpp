@@ -1,4 +1,7 @@
+#include <deque>
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/java/Internal.h"
 
@@ -32,9 +35,23 @@ FieldSlot MakeSlot(const std::string& className, const std::string& field, Kind 
 State::State() { DefineBuiltinsLocked(*this); }
 
 State& state() {
-  static State s;
-  return s;
+  // Never destroyed: objects still alive at exit stay valid, and nothing depends on
+  // the order of static destruction.
+  static State* s = new State;
+  return *s;
 }
+
+namespace {
+// Empties a class (its bodies, fields and secrets) into `graveyard`, to be destroyed
+// after the lock is released. A body that captures an object of its own class forms
+// a cycle (object -> class -> body -> object); emptying the class breaks it. Handles
+// still held on an emptied class find no methods or fields.
+void DrainLocked(ClassData& cls, std::vector<ClassData>& graveyard) {
+  std::string name = cls.name;
+  graveyard.push_back(std::exchange(cls, ClassData{}));
+  cls.name = std::move(name);
+}
+}  // namespace
 
 std::shared_ptr<Instance> NewInstanceLocked(State& s, const std::shared_ptr<ClassData>& cls) {
   auto inst = std::make_shared<Instance>();
@@ -176,8 +193,16 @@ bool Has(const std::string& className) {
 
 void Remove(const std::string& className) {
   auto& s = state();
-  std::lock_guard lock(s.mutex);
-  s.classes.erase(className);
+  std::vector<ClassData> graveyard;
+  std::shared_ptr<ClassData> removed;
+  {
+    std::lock_guard lock(s.mutex);
+    auto it = s.classes.find(className);
+    if (it == s.classes.end()) return;
+    removed = std::move(it->second);
+    s.classes.erase(it);
+    DrainLocked(*removed, graveyard);
+  }
 }
 
 int AddDefiner(std::function<void()> definer) {
@@ -201,10 +226,15 @@ void RemoveDefiner(int id) {
 void Reset() {
   auto& s = state();
   std::vector<std::pair<int, std::function<void()>>> definers;
+  std::vector<ClassData> graveyard;
+  std::map<std::string, std::shared_ptr<ClassData>> oldClasses;
+  std::deque<std::shared_ptr<JournalEntry>> oldJournal;
   {
     std::lock_guard lock(s.mutex);
-    s.classes.clear();
-    s.journal.clear();
+    oldClasses.swap(s.classes);
+    for (auto& [name, cls] : oldClasses) DrainLocked(*cls, graveyard);
+    oldJournal.swap(s.journal);
+    s.journalCapacity = Journal::kDefaultCapacity;
     s.android = true;
     s.sink = nullptr;
     DefineBuiltinsLocked(s);
@@ -240,6 +270,7 @@ std::shared_ptr<JournalEntry> JournalBegin(CallKind kind, const std::string& cla
     }
   }
   s.journal.push_back(entry);
+  while (s.journal.size() > s.journalCapacity) s.journal.pop_front();
   return entry;
 }
 

@@ -152,8 +152,8 @@ class ClassDef {
   ClassDef& InstanceField(const std::string& name, Value value);
   ClassDef& InstanceField(const std::string& name, Kind kind, Value value);
 
-  // Argument positions (from 0) of the method (static or instance, every overload)
-  // that the journal prints as "***".
+  // Argument positions (from 0) of the method (static or instance, every overload;
+  // "<init>" for the constructors) that the journal prints as "***".
   ClassDef& Secret(const std::string& method, std::vector<int> argIndexes);
 
  private:
@@ -164,6 +164,7 @@ namespace Registry {
 // The class of that Java name, created empty when new.
 ClassDef Define(const std::string& className);
 bool Has(const std::string& className);
+// Forgets the class and empties it (see Reset).
 void Remove(const std::string& className);
 
 // A definer registers classes; it runs now and again after every Reset, in the order
@@ -172,8 +173,10 @@ int AddDefiner(std::function<void()> definer);
 void RemoveDefiner(int id);
 
 // Back to the start: no classes but the player and activity classes (with a new
-// activity object), an empty journal, the Android switch on, the default host sink;
-// then every definer runs again.
+// activity object), an empty journal at its default capacity, the Android switch on,
+// the default host sink;
+// then every definer runs again. The old classes are emptied: handles kept from
+// before the reset (classes, objects) find no methods or fields in them.
 void Reset();
 }  // namespace Registry
 

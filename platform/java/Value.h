@@ -116,13 +116,7 @@ class Value {
   Value(bool v) : data_(v) {}
   template <std::integral T>
     requires(!std::same_as<T, bool>)
-  Value(T v) {
-    if constexpr (sizeof(T) < 4 || (sizeof(T) == 4 && std::is_signed_v<T>)) {
-      data_ = static_cast<std::int32_t>(v);
-    } else {
-      data_ = static_cast<std::int64_t>(v);
-    }
-  }
+  Value(T v) : data_(Widen(v)) {}
   Value(float v) : data_(v) {}
   Value(double v) : data_(v) {}
   Value(const char* v) : data_(std::string(v)) {}
@@ -130,9 +124,7 @@ class Value {
   Value(std::string v) : data_(std::move(v)) {}
   Value(ByteArray v) : data_(std::move(v)) {}
   Value(StringArray v) : data_(std::move(v)) {}
-  Value(Object v) {
-    if (!v.IsNull()) data_ = std::move(v);
-  }
+  Value(Object v) : data_(FromObject(std::move(v))) {}
 
   static Value Null() { return {}; }
   static Value Int(std::int32_t v) { return Value(v); }
@@ -176,9 +168,24 @@ class Value {
   friend bool operator==(const Value& a, const Value& b) { return a.data_ == b.data_; }
 
  private:
-  std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string, ByteArray,
-               StringArray, Object>
-      data_;
+  using Data = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string, ByteArray,
+                            StringArray, Object>;
+
+  // int for integers that fit Java's int, long for the rest.
+  template <class T>
+  static auto Widen(T v) {
+    if constexpr (sizeof(T) < 4 || (sizeof(T) == 4 && std::is_signed_v<T>)) {
+      return static_cast<std::int32_t>(v);
+    } else {
+      return static_cast<std::int64_t>(v);
+    }
+  }
+  static Data FromObject(Object v) {
+    if (v.IsNull()) return Data();
+    return Data(std::in_place_type<Object>, std::move(v));
+  }
+
+  Data data_;
   bool secret_ = false;
 };
 

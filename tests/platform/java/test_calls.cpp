@@ -283,6 +283,18 @@ TEST_F(CallTest, MakeHandsOutObjectsWithoutAConstructor) {
   EXPECT_THROW(Object::Make("a.b.Missing"), java::Exception);
 }
 
+TEST_F(CallTest, InstanceReturnsTheSameObjectEveryTime) {
+  // The Java side's singleton form: a static Instance() handing out one object.
+  Object single = Object::Make(kCounter, CounterState{"single", 0});
+  java::Registry::Define(kCounter).Static("Instance", [single] { return single; });
+  Class c = Class::Find(kCounter);
+  Object a = c.CallStatic<Object>("Instance");
+  Object b = c.CallStatic<Object>("Instance");
+  EXPECT_EQ(a, b);
+  a.Call("increment");
+  EXPECT_EQ(b.Call<int>("increment"), 2);
+}
+
 TEST_F(CallTest, ABodyMayUseTheRegistryWithoutDeadlock) {
   // Bodies run with no lock held: they can define classes, call other classes and
   // create objects.

@@ -108,6 +108,25 @@ TEST_F(JournalTest, QueriesCountFindAndClear) {
   EXPECT_EQ(Journal::ToString(), "");
 }
 
+TEST_F(JournalTest, KeepsTheLatestEntriesUpToItsCapacity) {
+  Journal::SetCapacity(3);
+  Class c = Class::Find(kLogin);
+  c.CallStatic("ping");
+  c.CallStatic("login", "a", "1");
+  c.CallStatic("login", "b", "2");
+  c.CallStatic("login", "c", "3");
+  auto calls = Journal::Calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls.front().Arg(0).AsString(), "a");
+  EXPECT_EQ(calls.back().Arg(0).AsString(), "c");
+  Journal::SetCapacity(1);
+  ASSERT_EQ(Journal::Calls().size(), 1u);
+  EXPECT_EQ(Journal::Calls()[0].Arg(0).AsString(), "c");
+  java::Registry::Reset();  // back to the default capacity
+  for (int i = 0; i < 5; ++i) Class::Find(java::kPlayerClass);
+  EXPECT_EQ(Journal::Calls().size(), 5u);
+}
+
 TEST_F(JournalTest, FailedCallsAreRecordedWithTheirError) {
   EXPECT_THROW(Class::Find("a.b.Missing"), java::Exception);
   Class c = Class::Find(kLogin);

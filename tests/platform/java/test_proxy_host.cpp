@@ -206,6 +206,22 @@ TEST_F(HostTest, TheActivityIsReadThroughThePlayerClass) {
   EXPECT_NE(JavaError([&] { fresh.Call("checkSelfPermission", "granted"); }), "");
 }
 
+TEST_F(HostTest, HandlesKeptAcrossAResetFindTheOldClassEmptied) {
+  java::Registry::Define("test.Old").Static("f", [] { return 1; }).Method("g", [](const Object&) { return 2; });
+  Class c = Class::Find("test.Old");
+  Object o = Object::New("test.Old");
+  java::Registry::Reset();
+  EXPECT_FALSE(java::Registry::Has("test.Old"));
+  EXPECT_EQ(JavaError([&] { c.CallStatic("f"); }),
+            "java.lang.NoSuchMethodError: no static method 'f' with arguments () in class test.Old");
+  EXPECT_EQ(JavaError([&] { o.Call("g"); }),
+            "java.lang.NoSuchMethodError: no method 'g' with arguments () in class test.Old");
+  // A new definition under the name is a new class.
+  java::Registry::Define("test.Old").Static("f", [] { return 3; });
+  EXPECT_EQ(Class::Find("test.Old").CallStatic<int>("f"), 3);
+  EXPECT_NE(JavaError([&] { c.CallStatic("f"); }), "");
+}
+
 TEST_F(HostTest, DefinersRunNowAndAfterEveryReset) {
   int runs = 0;
   int id = java::Registry::AddDefiner([&runs] {
