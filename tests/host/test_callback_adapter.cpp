@@ -130,9 +130,18 @@ TEST_F(AdapterTest, InstanceIsMadeOnceOnAPersistentObject) {
   EXPECT_TRUE(adapter->gameObject()->dontDestroyOnLoad());
   EXPECT_EQ(RunText("return tostring(Z5ListenerAdapter.GetInstanceWithoutCreation() == ad)"), "true");
 
+  auto adapterObjects = [] {
+    int n = 0;
+    for (engine::GameObject* go : engine::GameObject::AllObjects()) n += go->name() == "Z5ListenerAdapter";
+    return n;
+  };
   Z5ListenerAdapter::ResetStatics();
   EXPECT_EQ(RunText("return tostring(Z5ListenerAdapter.GetInstanceWithoutCreation())"), "nil");
   EXPECT_EQ(Z5ListenerAdapter::GetInstanceWithoutCreation(), nullptr);
+  EXPECT_EQ(adapterObjects(), 1);
+  Z5ListenerAdapter* second = Z5ListenerAdapter::GetInstance();
+  EXPECT_NE(second, adapter);
+  EXPECT_EQ(adapterObjects(), 2);
 }
 
 TEST_F(AdapterTest, DestroyedAdapterUnsubscribesWithoutReleaseAndIsCleared) {
