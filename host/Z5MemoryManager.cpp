@@ -1,5 +1,7 @@
 #include "host/Z5MemoryManager.h"
 
+#include "platform/lua/Lua.h"
+
 namespace host {
 
 void Z5MemoryManager::ReceivedMemoryWarning(const std::string& message) {
