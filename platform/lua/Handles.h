@@ -206,3 +206,6 @@ class Table {
 };
 
 }  // namespace lua
+
+// The call templates of Function and Table are defined with the stack conversions.
+#include "platform/lua/Stack.h"
