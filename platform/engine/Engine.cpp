@@ -1,5 +1,8 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/engine/Assets.h"
+#include "platform/engine/GUI.h"
+
 #include <cmath>
 #include <limits>
 #include <map>
@@ -175,6 +178,8 @@ void Reset() {
   detail::ResetRoutines();
   detail::ResetScenes();
   detail::FreeDestroyed();
+  Assets::Reset();
+  GUI::Reset();
   MainThread::Clear();
   clock() = Clock{};
   app() = AppState{};
