@@ -1,0 +1,125 @@
+#pragma once
+// A scratch folder per test, the log capture, and a runtime with the file toolbox.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Host.h"
+#include "host/Z5CallSelfAndroid.h"
+#include "host/bind_host_device.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Messages.h"
+#include "platform/engine/Paths.h"
+#include "platform/java/Java.h"
+#include "platform/java/StandInCallMethod.h"
+#include "platform/java/StandInDevice.h"
+#include "platform/lua/Lua.h"
+#include "resources/FileWrite.h"
+#include "resources/bind_resources_files.h"
+
+namespace filestest {
+
+namespace fs = std::filesystem;
+
+inline void WriteFile(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+inline std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+// Names in a folder, sorted (temporaries included).
+inline std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir = fs::temp_directory_path() / ("z5_files_" + std::to_string(::getpid()) + "_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    oldPersistent = engine::Paths::PersistentData();
+    oldAssets = engine::Paths::StreamingAssets();
+    java::StandInDevice::Install();
+    java::StandInCallMethod::Install();
+    java::Registry::Reset();
+    host::Z5CallSelfAndroid::ResetStatics();
+  }
+  void TearDown() override {
+    if (rt) rt->Close();
+    rt.reset();
+    lua::Bindings::Clear();
+    resources::files::SetWriteFault(nullptr);
+    engine::Paths::SetPersistentData(oldPersistent);
+    engine::Paths::SetStreamingAssets(oldAssets);
+    host::Z5CallSelfAndroid::ResetStatics();
+    java::Registry::Reset();
+    engine::MainThread::Clear();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  void StartLua() {
+    lua::Bindings::Clear();
+    lua::Bindings::Add("engine", &host::BindEngine);
+    lua::Bindings::Add("device", &host::BindDevice);
+    lua::Bindings::Add("files", &resources::BindFiles);
+    rt = std::make_unique<lua::Runtime>();
+    bool done = false;
+    rt->Start([&done] { done = true; });
+    rt->WaitReady();
+    for (int i = 0; i < 100 && !done; ++i)
+      for (auto& fn : engine::MainThread::TakePending().callbacks) fn();
+    ASSERT_TRUE(done);
+  }
+  std::vector<lua::Value> Run(const std::string& code) {
+    try {
+      return rt->DoString(code);
+    } catch (const lua::Error& e) {
+      ADD_FAILURE() << "script failed: " << e.what() << "\n" << code;
+      return {};
+    }
+  }
+  std::string RunText(const std::string& code) {
+    auto r = Run(code);
+    return !r.empty() && r[0].IsString() ? r[0].AsString() : std::string("(no text result)");
+  }
+  std::string ErrorOf(const std::string& code) {
+    return RunText("local ok, err = pcall(function()\n" + code + "\nend)\nif ok then return '' end\nreturn tostring(err)");
+  }
+  std::string P(const std::string& rel) const { return (dir / rel).string(); }
+
+  engine::EngineScope engineScope;
+  engine::LogCapture log;
+  fs::path dir;
+  std::string oldPersistent, oldAssets;
+  std::unique_ptr<lua::Runtime> rt;
+};
+
+template <class F>
+std::string ErrorText(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+}  // namespace filestest
