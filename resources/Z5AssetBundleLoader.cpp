@@ -1,0 +1,643 @@
+#include "resources/Z5AssetBundleLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/Routine.h"
+
+namespace resources {
+
+using engine::AssetBundle;
+using engine::Object;
+
+namespace {
+
+engine::Ref<Z5AssetBundleLoader>& instance() {
+  static engine::Ref<Z5AssetBundleLoader> r;
+  return r;
+}
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool EndsWith(std::string_view s, std::string_view p) {
+  return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+bool Z5AssetBundleLoader::isInit = false;
+int Z5AssetBundleLoader::normalL0 = 0;
+int Z5AssetBundleLoader::normalL1 = 0;
+int Z5AssetBundleLoader::normalL2 = 0;
+int Z5AssetBundleLoader::normalL3 = 0;
+int Z5AssetBundleLoader::sepcGlossMap = 0;
+
+Z5AssetBundleLoader* Z5AssetBundleLoader::Instance() { return instance().get(); }
+
+void Z5AssetBundleLoader::ResetStatics() {
+  instance().reset();
+  isInit = false;
+}
+
+void Z5AssetBundleLoader::Awake() {
+  instance() = engine::Ref<Z5AssetBundleLoader>(this);
+  normalL0 = engine::Shader::PropertyToID("_BumpMap");
+  normalL1 = engine::Shader::PropertyToID("_BumpMap1");
+  normalL2 = engine::Shader::PropertyToID("_BumpMap2");
+  normalL3 = engine::Shader::PropertyToID("_BumpMap3");
+  sepcGlossMap = engine::Shader::PropertyToID("_SpecGlossMap");
+}
+
+void Z5AssetBundleLoader::OnDestroy() {
+  if (instance().raw() == this) instance().reset();
+}
+
+// ---- names, paths and the bundle list ----
+
+std::string Z5AssetBundleLoader::BundleKey(std::string_view bundleName) {
+  std::string key(bundleName);
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+    else if (c == '/')
+      c = '_';
+  }
+  return key;
+}
+
+bool Z5AssetBundleLoader::IsSafeBundleName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  if (name.find('\0') != std::string_view::npos) return false;
+  if (name.size() >= 2 && name[1] == ':') return false;  // a drive letter
+  return true;
+}
+
+std::optional<std::string> Z5AssetBundleLoader::GetFullLoadABPath(const std::string& bundleName) const {
+  if (!IsSafeBundleName(bundleName)) {
+    engine::Debug::LogError("refused bundle name: " + bundleName);
+    return std::nullopt;
+  }
+  return (std::filesystem::path(engine::Paths::StreamingAssets()) / "AssetBundles" / bundleName).string();
+}
+
+void Z5AssetBundleLoader::ParseBundleList(std::string_view text, core::OrderedMap<std::string, std::string>& out) {
+  if (StartsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
+  size_t start = 0;
+  int lineNo = 0;
+  while (start <= text.size()) {
+    size_t end = text.find("\r\n", start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    ++lineNo;
+    size_t comma = line.find(',');
+    if (comma != std::string_view::npos && line.find(',', comma + 1) == std::string_view::npos) {
+      std::string path(line.substr(0, comma));
+      std::string bundle(line.substr(comma + 1));
+      if (IsSafeBundleName(bundle)) {
+        out.insert_or_assign(std::move(path), std::move(bundle));
+      } else {
+        engine::Debug::LogError("bundle list line " + std::to_string(lineNo) + ": refused bundle name: " + bundle);
+      }
+    }
+    if (end == std::string_view::npos) break;
+    start = end + 2;
+  }
+}
+
+void Z5AssetBundleLoader::ReadBundleList() {
+  std::string patch = (std::filesystem::path(engine::Paths::PersistentData()) / kPatchList).string();
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(patch, ec)) {
+    if (std::optional<std::string> text = ReadWholeFile(patch)) {
+      ParseBundleList(*text, resAbMap);
+      return;
+    }
+    engine::Debug::LogError("cannot read the bundle list " + patch);
+  }
+  if (std::optional<std::string> text = engine::Resources::LoadText(kBuiltinList)) {
+    ParseBundleList(*text, resAbMap);
+  } else {
+    engine::Debug::LogWarning("no bundle list: neither " + patch + " nor the resource ablist");
+  }
+}
+
+std::string Z5AssetBundleLoader::handleResPath(const std::string& resPath) const {
+  if (StartsWith(resPath, "common")) engine::Debug::LogError("res path error shoud not start with common");
+  if (resPath.find('.') != std::string::npos) return resPath;
+  for (const char* suffix : {".prefab", ".mat", ".fbx", ".png"}) {
+    std::string candidate = resPath + suffix;
+    if (resAbMap.contains(candidate)) return candidate;
+  }
+  return resPath + ".prefab";
+}
+
+std::vector<std::string> Z5AssetBundleLoader::GetAllDependencies(const std::string& bundleName) const {
+  engine::AssetBundleManifest* m = abManifest.get();
+  if (!m) return {};
+  std::vector<std::string> out;
+  for (const std::string& d : m->GetAllDependencies(BundleKey(bundleName))) out.push_back(BundleKey(d));
+  return out;
+}
+
+void Z5AssetBundleLoader::getAllDependenciesImp(const std::string& bundleName, std::vector<std::string>& out) const {
+  engine::AssetBundleManifest* m = abManifest.get();
+  if (!m) return;
+  for (const std::string& d : m->GetDirectDependencies(BundleKey(bundleName))) {
+    std::string key = BundleKey(d);
+    if (std::find(out.begin(), out.end(), key) != out.end()) continue;
+    out.push_back(key);
+    getAllDependenciesImp(key, out);
+  }
+}
+
+std::string Z5AssetBundleLoader::getLanguageDataPath(const std::string& language, const std::string& path) const {
+  const char* folder = language == LANG_KO_KR ? "ko_kr" : language == LANG_ZH_TW ? "zh_tw" : nullptr;
+  if (!folder || !StartsWith(path, "Assets/")) return path;
+  std::string rest = path.substr(7);
+  std::string file = engine::Paths::StreamingAssets() + "/Languages/" + folder + "/" + rest;
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) return std::string("Assets/Languages/") + folder + "/" + rest;
+  return path;
+}
+
+// ---- reference counts ----
+
+int Z5AssetBundleLoader::RefCount(const std::string& bundleName) const {
+  auto it = refCountMap.find(BundleKey(bundleName));
+  return it == refCountMap.end() ? 0 : it->second;
+}
+
+engine::AssetBundle* Z5AssetBundleLoader::CachedBundle(const std::string& bundleName) const {
+  auto it = cacheMap.find(BundleKey(bundleName));
+  return it == cacheMap.end() ? nullptr : it->second.assetBundle.get();
+}
+
+void Z5AssetBundleLoader::addABRef(const std::string& bundleName, const std::string&) {
+  std::string key = BundleKey(bundleName);
+  auto bump = [&](const std::string& k) {
+    auto it = refCountMap.find(k);
+    if (it == refCountMap.end())
+      refCountMap.insert_or_assign(k, 1);
+    else
+      ++it->second;
+  };
+  bump(key);
+  for (const std::string& d : GetAllDependencies(key)) bump(d);
+}
+
+void Z5AssetBundleLoader::UnLoadAssetBundle(const std::string& bundleName, const std::string&) {
+  std::string key = BundleKey(bundleName);
+  if (key == kShaderBundle || !refCountMap.contains(key)) return;
+  std::vector<std::string> deps = GetAllDependencies(key);
+  Decrement(key);
+  for (const std::string& d : deps)
+    if (d != kShaderBundle && refCountMap.contains(d)) Decrement(d);
+}
+
+void Z5AssetBundleLoader::Decrement(const std::string& key) {
+  auto it = refCountMap.find(key);
+  if (it == refCountMap.end()) return;
+  if (--it->second > 0) return;
+  refCountMap.erase(key);
+  auto e = cacheMap.find(key);
+  if (e == cacheMap.end()) {
+    if (auto c = resInAbCache.find(key); c != resInAbCache.end()) c->second.clear();
+    return;
+  }
+  if (e->second.pending()) {
+    e->second.releasedWhilePending = true;
+    return;
+  }
+  UnloadEntry(key);
+}
+
+void Z5AssetBundleLoader::UnloadEntry(const std::string& key) {
+  if (auto c = resInAbCache.find(key); c != resInAbCache.end()) c->second.clear();
+  auto e = cacheMap.find(key);
+  if (e == cacheMap.end()) return;
+  engine::Ref<AssetBundle> bundle = e->second.assetBundle;
+  cacheMap.erase(key);
+  if (AssetBundle* b = bundle.get()) b->Unload(true);
+}
+
+// ---- Init and Reset ----
+
+void Z5AssetBundleLoader::Init() {
+  if (isInit) Reset();
+  isInit = true;
+
+  if (std::optional<std::string> path = GetFullLoadABPath(engine::BundleFormat::kManifestBundle)) {
+    if (AssetBundle* b = AssetBundle::LoadFromFile(*path)) {
+      abManifest = dynamic_cast<engine::AssetBundleManifest*>(
+          b->LoadAsset(engine::BundleFormat::kManifestAsset, "AssetBundleManifest"));
+      if (!abManifest) engine::Debug::LogError(std::string("no AssetBundleManifest in ") + *path);
+      b->Unload(false);
+    } else {
+      engine::Debug::LogWarning("load ab fail:" + *path);
+    }
+  }
+
+  ReadBundleList();
+
+  allShaders.clear();
+  if (AssetBundle* shaders = LoadAssetBundle(kShaderBundle, false)) {
+    for (Object* o : shaders->LoadAllAssets("Shader")) allShaders.emplace_back(static_cast<engine::Shader*>(o));
+  } else {
+    engine::Debug::LogWarning(std::string("no shader bundle ") + kShaderBundle);
+  }
+
+  StartCoroutine(unLoadAsssetC());
+}
+
+void Z5AssetBundleLoader::Reset() {
+  UnLoadAllUnUsedAsset();
+  std::vector<engine::Ref<AssetBundle>> loaded;
+  for (auto& [key, info] : cacheMap)
+    if (info.loaded()) loaded.push_back(info.assetBundle);
+  resInAbCache.clear();
+  cacheMap.clear();
+  refCountMap.clear();
+  resAbMap.clear();
+  asyncLoadingList.clear();
+  for (auto& b : loaded)
+    if (AssetBundle* bundle = b.get()) bundle->Unload(true);
+  StopAllCoroutines();
+  allShaders.clear();
+}
+
+engine::Routine Z5AssetBundleLoader::unLoadAsssetC() {
+  co_await engine::WaitForSeconds{delay};
+  if (!unLoadList.empty()) {
+    std::string path = unLoadList.front();
+    unLoadList.erase(unLoadList.begin());
+    unLoadAsset(path);
+  }
+}
+
+void Z5AssetBundleLoader::UnLoadAllUnUsedAsset() {
+  std::vector<std::string> list = std::move(unLoadList);
+  unLoadList.clear();
+  for (const std::string& p : list) unLoadAsset(p);
+}
+
+// ---- synchronous roads ----
+
+engine::AssetBundle* Z5AssetBundleLoader::LoadAssetBundle(const std::string& bundleName, bool) {
+  const std::string key = BundleKey(bundleName);
+  auto entry = cacheMap.find(key);
+  bool needLoad = entry == cacheMap.end() ||
+                  (entry->second.pending() && !(entry->second.request && entry->second.request->assetBundle()));
+  if (needLoad) {
+    bool depsLoaded = true;
+    for (const std::string& dep : GetAllDependencies(key)) {
+      auto d = cacheMap.find(dep);
+      if (d != cacheMap.end() && (d->second.loaded() || (!d->second.request && !d->second.pending()) ||
+                                  (d->second.request && d->second.request->assetBundle() != nullptr)))
+        continue;
+      std::optional<std::string> path = GetFullLoadABPath(dep);
+      AssetBundle* b = path ? AssetBundle::LoadFromFile(*path) : nullptr;
+      d = cacheMap.find(dep);
+      if (d == cacheMap.end()) {
+        cacheMap.insert_or_assign(dep, AssetBundleCacheInfo(nullptr, b));
+        d = cacheMap.find(dep);
+      } else if (b) {
+        d->second.assetBundle = b;
+      }
+      if (!b) {
+        d->second.failed = true;
+        engine::Debug::LogWarning("load ab fail:" + dep);
+        depsLoaded = false;
+        break;
+      }
+    }
+    if (depsLoaded) {
+      std::optional<std::string> path = GetFullLoadABPath(key);
+      AssetBundle* b = path ? AssetBundle::LoadFromFile(*path) : nullptr;
+      entry = cacheMap.find(key);
+      if (b) {
+        if (entry == cacheMap.end())
+          cacheMap.insert_or_assign(key, AssetBundleCacheInfo(nullptr, b));
+        else
+          entry->second.assetBundle = b;
+      } else {
+        engine::Debug::LogWarning("load ab fail:" + path.value_or(key));
+      }
+    }
+  }
+  entry = cacheMap.find(key);
+  if (entry == cacheMap.end()) return nullptr;
+  AssetBundleCacheInfo& info = entry->second;
+  if (!info.loaded() && info.pending() && info.request)
+    if (AssetBundle* current = info.request->assetBundle()) info.assetBundle = current;
+  return info.assetBundle.get();
+}
+
+engine::Object* Z5AssetBundleLoader::LoadAsset(const std::string& resPath) {
+  const std::string path = handleResPath(resPath);
+  auto listed = resAbMap.find(path);
+  if (listed == resAbMap.end()) return nullptr;
+  const std::string key = BundleKey(listed->second);
+  if (auto c = resInAbCache.find(key); c != resInAbCache.end()) {
+    if (auto o = c->second.find(path); o != c->second.end() && o->second) {
+      Object* cached = o->second.get();
+      addABRef(key);
+      return cached;
+    }
+  }
+  addABRef(key);
+  AssetBundle* bundle = LoadAssetBundle(key);
+  if (!bundle) return nullptr;
+  Object* asset = bundle->LoadAsset(s_ResPath + path);
+  if (!asset) return nullptr;
+  auto c = resInAbCache.find(key);
+  if (c == resInAbCache.end()) {
+    resInAbCache.insert_or_assign(key, ObjectCache{});
+    c = resInAbCache.find(key);
+  }
+  c->second.insert_or_assign(path, engine::Ref<Object>(asset));
+  return asset;
+}
+
+engine::Object* Z5AssetBundleLoader::LoadAsset(const std::string& assetPath, const AssetType& type) {
+  try {
+    std::string path = assetPath;
+    if (type.name == "Material" && !EndsWith(path, ".mat")) path += ".mat";
+    Z5AssetBundleLoader* loader = Instance();
+    if (!loader) throw std::runtime_error("no bundle loader");
+    return loader->LoadAsset(path);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+engine::Object* Z5AssetBundleLoader::LoadAsset(const std::string& bundleName, const std::string& resPath) {
+  AssetBundle* bundle = LoadAssetBundle(bundleName);
+  if (!bundle) return nullptr;
+  return bundle->LoadAsset(s_ResPath + resPath);
+}
+
+std::optional<std::vector<engine::Object*>> Z5AssetBundleLoader::LoadAllAssets(const std::string& resPath) {
+  auto listed = resAbMap.find(resPath);
+  if (listed == resAbMap.end()) return std::nullopt;
+  const std::string key = BundleKey(listed->second);
+  addABRef(key);
+  AssetBundle* bundle = LoadAssetBundle(key);
+  if (!bundle) return std::nullopt;
+  return bundle->LoadAllAssets();
+}
+
+engine::AssetBundle* Z5AssetBundleLoader::LoadAssetBunleByResPath(const std::string& resPath) {
+  auto listed = resAbMap.find(resPath);
+  if (listed == resAbMap.end()) return nullptr;
+  const std::string key = BundleKey(listed->second);
+  addABRef(key);
+  return LoadAssetBundle(key);
+}
+
+void Z5AssetBundleLoader::UnLoadAsset(const std::string& resPath) {
+  const std::string path = handleResPath(resPath);
+  auto listed = resAbMap.find(path);
+  if (listed == resAbMap.end()) return;
+  UnLoadAssetBundle(listed->second);
+}
+
+engine::Shader* Z5AssetBundleLoader::FindShader(const std::string& name) const {
+  for (auto& s : allShaders)
+    if (engine::Shader* shader = s.get(); shader && shader->name() == name) return shader;
+  return nullptr;
+}
+
+// ---- asynchronous roads ----
+
+void Z5AssetBundleLoader::StartLoadAsset(const std::string& resPath, ObjectCallback callback) {
+  if (auto listed = resAbMap.find(resPath); listed != resAbMap.end() && callback) {
+    const std::string key = BundleKey(listed->second);
+    if (auto c = resInAbCache.find(key); c != resInAbCache.end()) {
+      if (auto o = c->second.find(resPath); o != c->second.end() && o->second) {
+        engine::Ref<Object> cached = o->second;
+        callback(cached.get());
+        addABRef(key);
+        return;
+      }
+    }
+  }
+  if (auto waiting = asyncLoadingList.find(resPath); waiting != asyncLoadingList.end()) {
+    waiting->second.push_back(std::move(callback));
+    return;
+  }
+  asyncLoadingList.insert_or_assign(resPath, std::vector<ObjectCallback>{std::move(callback)});
+  if (!gameObject() || !gameObject()->activeInHierarchy()) {
+    engine::Debug::LogError("Z5AssetBundleLoader is inactive: cannot load " + resPath);
+    FinishAsyncLoad(resPath, nullptr);
+    return;
+  }
+  StartCoroutine(LoadAssetAsync(resPath));
+}
+
+void Z5AssetBundleLoader::LoadAsync(const std::string& resPath, ObjectCallback fn) {
+  StartLoadAsset(resPath, [fn = std::move(fn)](Object* o) {
+    if (fn) fn(o);
+  });
+}
+
+void Z5AssetBundleLoader::FinishAsyncLoad(const std::string& path, engine::Object* object) {
+  engine::Ref<Object> result(object);
+  // Callbacks may join, release, reset or load again: everything is looked up afresh.
+  for (size_t i = 0;; ++i) {
+    auto waiting = asyncLoadingList.find(path);
+    if (waiting == asyncLoadingList.end() || i >= waiting->second.size()) break;
+    ObjectCallback cb = waiting->second[i];
+    if (cb) cb(result.get());
+  }
+  asyncLoadingList.erase(path);
+  auto listed = resAbMap.find(path);
+  if (listed == resAbMap.end()) return;
+  const std::string key = BundleKey(listed->second);
+  auto c = resInAbCache.find(key);
+  if (c == resInAbCache.end()) {
+    resInAbCache.insert_or_assign(key, ObjectCache{});
+    c = resInAbCache.find(key);
+  }
+  if (result) c->second.insert_or_assign(path, result);
+}
+
+engine::Routine Z5AssetBundleLoader::LoadAssetAsync(std::string resPath) {
+  const std::string path = handleResPath(resPath);
+  auto listed = resAbMap.find(path);
+  if (listed == resAbMap.end()) {
+    FinishAsyncLoad(resPath, nullptr);
+    co_return;
+  }
+  const std::string key = BundleKey(listed->second);
+  addABRef(key);
+  auto ok = std::make_shared<bool>(false);
+  co_await LoadAssetBundleAsync(key, ok);
+  auto entry = cacheMap.find(key);
+  if (!*ok || entry == cacheMap.end() || !entry->second.loaded()) {
+    FinishAsyncLoad(resPath, nullptr);
+    co_return;
+  }
+  std::shared_ptr<engine::AssetBundleRequest> request = entry->second.assetBundle->LoadAssetAsync(s_ResPath + path);
+  co_await engine::WaitUntil{[request] { return request->isDone(); }};
+  FinishAsyncLoad(resPath, request->asset());
+}
+
+engine::Routine Z5AssetBundleLoader::WaitForEntry(std::string key, std::shared_ptr<bool> ok) {
+  auto settled = [this, key] {
+    auto e = cacheMap.find(key);
+    return e == cacheMap.end() || !e->second.pending();
+  };
+  if (!settled()) co_await engine::WaitUntil{settled};
+  auto e = cacheMap.find(key);
+  *ok = e != cacheMap.end() && e->second.loaded();
+}
+
+engine::Routine Z5AssetBundleLoader::LoadAssetBundleAsync(std::string key, std::shared_ptr<bool> ok) {
+  *ok = false;
+  if (cacheMap.contains(key)) {
+    co_await WaitForEntry(key, ok);
+    co_return;
+  }
+  // The entry comes first, so that joins and dependants wait on this load.
+  AssetBundleCacheInfo pending(nullptr, nullptr);
+  pending.awaitingDependencies = true;
+  cacheMap.insert_or_assign(key, pending);
+
+  // Every missing dependency starts loading at once; then each is waited for.
+  std::vector<std::string> deps = GetAllDependencies(key);
+  for (const std::string& dep : deps)
+    if (!cacheMap.contains(dep)) StartCoroutine(LoadAssetBundleAsync(dep, std::make_shared<bool>(false)));
+  bool depsLoaded = true;
+  for (const std::string& dep : deps) {
+    auto depOk = std::make_shared<bool>(false);
+    co_await WaitForEntry(dep, depOk);
+    if (!*depOk) depsLoaded = false;
+  }
+
+  auto e = cacheMap.find(key);
+  if (e == cacheMap.end()) co_return;
+  e->second.awaitingDependencies = false;
+  std::optional<std::string> path;
+  if (!e->second.loaded()) {
+    // A failed dependency has logged "load ab fail:"; this bundle is not opened.
+    if (depsLoaded) path = GetFullLoadABPath(key);
+    if (!path) {
+      cacheMap.erase(key);
+      co_return;
+    }
+    std::shared_ptr<engine::AssetBundleCreateRequest> request = AssetBundle::LoadFromFileAsync(*path);
+    e->second.request = request;
+    co_await engine::WaitUntil{[this, key, request] {
+      auto f = cacheMap.find(key);
+      return f == cacheMap.end() || f->second.loaded() || request->isDone();
+    }};
+    e = cacheMap.find(key);
+    if (e == cacheMap.end()) co_return;
+    if (!e->second.loaded()) {
+      if (AssetBundle* b = request->assetBundle()) {
+        e->second.assetBundle = b;
+      } else {
+        e->second.failed = true;
+        engine::Debug::LogWarning("load ab fail:" + *path);
+      }
+    }
+  }
+  if (e->second.releasedWhilePending) {
+    e->second.releasedWhilePending = false;
+    if (!refCountMap.contains(key)) {
+      UnloadEntry(key);
+      co_return;
+    }
+  }
+  *ok = e->second.loaded() && depsLoaded;
+}
+
+engine::Routine Z5AssetBundleLoader::LoadAssetBundleWithoutDep(std::string key, std::function<void()> onUpdate) {
+  if (!cacheMap.contains(key)) {
+    std::optional<std::string> path = GetFullLoadABPath(key);
+    std::shared_ptr<engine::AssetBundleCreateRequest> request =
+        path ? AssetBundle::LoadFromFileAsync(*path) : nullptr;
+    if (request) co_await engine::WaitUntil{[request] { return request->isDone(); }};
+    AssetBundle* b = request ? request->assetBundle() : nullptr;
+    if (!b) engine::Debug::LogWarning("load ab fail:" + path.value_or(key));
+    auto e = cacheMap.find(key);
+    if (!refCountMap.contains(key)) {
+      // Released to zero while the file loaded: nothing holds it any more.
+      if (b && (e == cacheMap.end() || e->second.assetBundle.get() != b)) b->Unload(true);
+    } else if (e == cacheMap.end()) {
+      AssetBundleCacheInfo info(nullptr, b);
+      info.failed = b == nullptr;
+      cacheMap.insert_or_assign(key, std::move(info));
+    } else if (!e->second.loaded() && b) {
+      e->second.assetBundle = b;
+    }
+  }
+  if (onUpdate) onUpdate();
+}
+
+void Z5AssetBundleLoader::LoadSceneAb(const std::string& scenePath, int, std::function<void(int)> onStart,
+                                      std::function<void()> onUpdate) {
+  auto listed = resAbMap.find(scenePath);
+  if (listed == resAbMap.end()) {
+    engine::Debug::LogWarning(scenePath);
+    throw std::out_of_range("The given key was not present in the dictionary: " + scenePath);
+  }
+  const std::string key = BundleKey(listed->second);
+  addABRef(key);
+  std::vector<std::string> bundles = GetAllDependencies(key);
+  bundles.push_back(key);
+  if (onStart) onStart(static_cast<int>(bundles.size()));
+  for (const std::string& b : bundles) StartCoroutine(LoadAssetBundleWithoutDep(b, onUpdate));
+}
+
+engine::Routine Z5AssetBundleLoader::DelayCall(float seconds, std::function<void()> fn) {
+  co_await engine::WaitForSeconds{seconds};
+  if (fn) fn();
+}
+
+void Z5AssetBundleLoader::Delay(float seconds, std::function<void()> fn) {
+  StartCoroutine(DelayCall(seconds, std::move(fn)));
+}
+
+// ---- texture release ----
+
+void Z5AssetBundleLoader::releaseTexture(engine::Material* material, int propertyId) {
+  if (engine::Texture* t = material->GetTexture(propertyId)) {
+    material->SetTexture(propertyId, nullptr);
+    Object::DestroyImmediate(t);
+  }
+}
+
+void Z5AssetBundleLoader::unloadUnusedTextures(engine::Material* material) {
+  if (!material) return;
+  const std::string shader = material->shader ? material->shader->name() : material->shaderName;
+  if (shader.find("Standard Terrain3") != std::string::npos) {
+    for (int id : {normalL0, normalL1, normalL2, normalL3}) releaseTexture(material, id);
+  } else if (shader.find("Standard Environment_Floor") != std::string::npos) {
+    releaseTexture(material, normalL0);
+    releaseTexture(material, sepcGlossMap);
+  }
+}
+
+void Z5AssetBundleLoader::UnloadUnusedTemplateTextures(engine::GameObject* root) {
+  if (!root) return;
+  for (engine::Renderer* r : root->GetComponentsInChildren<engine::Renderer>(true))
+    unloadUnusedTextures(r->sharedMaterial());
+}
+
+void Z5AssetBundleLoader::UnloadUnusedSceneTextures() {
+  for (engine::Material* m : engine::Material::AllLive()) unloadUnusedTextures(m);
+}
+
+}  // namespace resources

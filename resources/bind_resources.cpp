@@ -1,0 +1,167 @@
+// The resources subsystem's script surface and start-up registration.
+
+#include "resources/bind_resources.h"
+
+#include <string>
+#include <vector>
+
+#include "host/Hooks.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetTypes.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/lua/Lua.h"
+#include "resources/Z5AssetBundleLoader.h"
+
+#if __has_include("resources/bind_resources_files.h")
+#include "resources/bind_resources_files.h"
+#define Z5_HAS_RESOURCE_FILES 1
+#endif
+
+namespace resources {
+
+namespace {
+
+using engine::Object;
+
+// A native callback from a script function: called with the object, skipped for nil.
+Z5AssetBundleLoader::ObjectCallback ObjectCallbackOf(const lua::Function& fn) {
+  if (!fn) return {};
+  return [fn](Object* o) { fn.Call(o); };
+}
+
+void BindAssets(lua::Registrar& r) {
+  r.Class<AssetType>("AssetType")
+      .Constructor<std::string>()
+      .Property("Name", [](const AssetType& t) { return t.name; })
+      .StaticProperty("Material", [] { return AssetType{"Material"}; })
+      .StaticProperty("Shader", [] { return AssetType{"Shader"}; })
+      .StaticProperty("Texture2D", [] { return AssetType{"Texture2D"}; })
+      .StaticProperty("Sprite", [] { return AssetType{"Sprite"}; })
+      .StaticProperty("TextAsset", [] { return AssetType{"TextAsset"}; })
+      .StaticProperty("GameObject", [] { return AssetType{"TemplateAsset"}; });
+
+  r.Class<engine::TextAsset>("TextAsset")
+      .Base<Object>()
+      .Property("text", [](const engine::TextAsset& t) { return t.text(); })
+      .Property("bytes", [](const engine::TextAsset& t) { return t.bytes(); });
+
+  r.Class<engine::Shader>("Shader")
+      .Base<Object>()
+      .StaticMethod("PropertyToID", [](std::string name) { return engine::Shader::PropertyToID(name); });
+
+  r.Class<engine::Material>("Material")
+      .Base<Object>()
+      .Property("shader", [](const engine::Material& m) { return m.shader.get(); })
+      .Property("shaderName", [](const engine::Material& m) {
+        return m.shader ? m.shader->name() : m.shaderName;
+      })
+      .Method("HasTexture", [](const engine::Material& m, std::string p) {
+        return m.HasTexture(engine::Shader::PropertyToID(p));
+      })
+      .Method("GetTexture", [](const engine::Material& m, std::string p) -> Object* { return m.GetTexture(p); })
+      .Method("GetTexture", [](const engine::Material& m, int id) -> Object* { return m.GetTexture(id); });
+
+  r.Class<engine::TemplateAsset>("TemplateAsset")
+      .Base<Object>()
+      .Method("Instantiate", [](const engine::TemplateAsset& t) { return engine::Instantiate(*t.objectTemplate()); })
+      .Method("Instantiate", [](const engine::TemplateAsset& t, engine::Transform* parent) {
+        return engine::Instantiate(*t.objectTemplate(), parent);
+      });
+
+  r.Class<engine::SceneAsset>("SceneAsset")
+      .Base<Object>()
+      .Property("text", [](const engine::SceneAsset& s) { return s.text(); })
+      .Method("Load", [](const engine::SceneAsset& s) {
+        engine::SceneManager::LoadSceneFromText(s.text(), s.name(), s.name());
+      });
+
+  r.Class<engine::AssetBundle>("AssetBundle")
+      .Base<Object>()
+      .Method("Contains", [](const engine::AssetBundle& b, std::string n) { return b.Contains(n); })
+      .Method("GetAllAssetNames", [](const engine::AssetBundle& b) { return b.GetAllAssetNames(); })
+      .Method("LoadAsset", [](engine::AssetBundle& b, std::string n) { return b.LoadAsset(n); })
+      .Method("LoadAsset", [](engine::AssetBundle& b, std::string n, const AssetType& t) {
+        return b.LoadAsset(n, t.name);
+      })
+      .Method("LoadAllAssets", [](engine::AssetBundle& b) { return b.LoadAllAssets(); })
+      .Method("Unload", [](engine::AssetBundle& b, bool all) { b.Unload(all); });
+}
+
+}  // namespace
+
+void BindLoader(lua::Registrar& r) {
+  using L = Z5AssetBundleLoader;
+  BindAssets(r);
+  r.Class<L>("Z5AssetBundleLoader")
+      .Base<engine::MonoBehaviour>()
+      .StaticMethod("Instance", [] { return L::Instance(); })
+      .StaticProperty("isInit", [] { return L::isInit; })
+      .Constant("s_ResPath", std::string(L::s_ResPath))
+      .Constant("LANG_KO_KR", std::string(L::LANG_KO_KR))
+      .Constant("LANG_ZH_TW", std::string(L::LANG_ZH_TW))
+      .Method("Init", &L::Init)
+      .Method("Reset", &L::Reset)
+      .Method("LoadAsset", [](L& l, std::string path) { return l.LoadAsset(path); })
+      .Method("LoadAsset", [](L& l, std::string path, const AssetType& t) { return l.LoadAsset(path, t); })
+      .Method("LoadAsset", [](L& l, std::string bundle, std::string path) { return l.LoadAsset(bundle, path); })
+      .Method("StartLoadAsset", [](L& l, std::string path, lua::Function fn) {
+        l.StartLoadAsset(path, ObjectCallbackOf(fn));
+      })
+      .Method("LoadAsync", [](L& l, std::string path, lua::Function fn) { l.LoadAsync(path, ObjectCallbackOf(fn)); })
+      .Method("LoadAllAssets", [](L& l, std::string path) { return l.LoadAllAssets(path); })
+      .Method("LoadAssetBunleByResPath", [](L& l, std::string path) { return l.LoadAssetBunleByResPath(path); })
+      .Method("LoadAssetBundle", [](L& l, std::string name) { return l.LoadAssetBundle(name); })
+      .Method("LoadAssetBundle", [](L& l, std::string name, bool flag) { return l.LoadAssetBundle(name, flag); })
+      .Method("UnLoadAsset", [](L& l, std::string path) { l.UnLoadAsset(path); })
+      .Method("unLoadAsset", [](L& l, std::string path) { l.unLoadAsset(path); })
+      .Method("UnLoadAllUnUsedAsset", &L::UnLoadAllUnUsedAsset)
+      .Method("FindShader", [](const L& l, std::string name) { return l.FindShader(name); })
+      .Method("Delay", [](L& l, float seconds, lua::Function fn) {
+        l.Delay(seconds, fn ? std::function<void()>([fn] { fn.Call(); }) : std::function<void()>());
+      })
+      .Method("LoadSceneAb", [](L& l, std::string path, int count, lua::Function onStart, lua::Function onUpdate) {
+        l.LoadSceneAb(path, count, onStart ? std::function<void(int)>([onStart](int n) { onStart.Call(n); }) : nullptr,
+                      onUpdate ? std::function<void()>([onUpdate] { onUpdate.Call(); }) : nullptr);
+      })
+      .Method("UnloadUnusedTemplateTextures", [](L& l, engine::GameObject* root) { l.UnloadUnusedTemplateTextures(root); })
+      .Method("UnloadUnusedSceneTextures", &L::UnloadUnusedSceneTextures)
+      .Method("dumpCacheMap", &L::dumpCacheMap)
+      .Method("RefCount", [](const L& l, std::string bundle) { return l.RefCount(bundle); })
+      .MapProperty("resAbMap", &L::resAbMap)
+      .MapProperty("resInAbCache", &L::resInAbCache);
+}
+
+void Register() {
+  engine::ComponentRegistry::Register<Z5AssetBundleLoader>("Z5AssetBundleLoader");
+  if (!engine::ComponentRegistry::Has("Renderer")) {
+    engine::ComponentRegistry::Register<engine::Renderer>("Renderer").Field(
+        "materials", [](engine::Renderer& r, const nlohmann::json& v) {
+          if (!v.is_array()) throw engine::FieldError("field 'materials' expects an array of asset names");
+          r.sharedMaterials.clear();
+          for (auto& n : v) {
+            if (!n.is_string()) throw engine::FieldError("field 'materials' expects an array of asset names");
+            r.sharedMaterials.emplace_back(dynamic_cast<engine::Material*>(engine::AssetBundle::FindAsset(n.get<std::string>())));
+          }
+        });
+  }
+  lua::Bindings::Add("resources", [](lua::Registrar& r) {
+    BindLoader(r);
+#ifdef Z5_HAS_RESOURCE_FILES
+    BindFiles(r);
+#endif
+  });
+  host::hooks::SetLoaderReset([] {
+    if (Z5AssetBundleLoader* loader = Z5AssetBundleLoader::Instance()) loader->Reset();
+  });
+  host::hooks::SetLoadTemplate([](const std::string& path) -> std::shared_ptr<const engine::ObjectTemplate> {
+    Z5AssetBundleLoader* loader = Z5AssetBundleLoader::Instance();
+    if (!loader) return nullptr;
+    auto* t = dynamic_cast<engine::TemplateAsset*>(loader->LoadAsset(path));
+    return t ? t->objectTemplate() : nullptr;
+  });
+}
+
+void ResetStatics() { Z5AssetBundleLoader::ResetStatics(); }
+
+}  // namespace resources

@@ -1,0 +1,21 @@
+#pragma once
+// Start-up registration of the resources subsystem.
+
+namespace lua {
+class Registrar;
+}
+
+namespace resources {
+
+// The script surface of the bundle loader and the assets it hands out.
+void BindLoader(lua::Registrar& r);
+
+// Registers the component types ("Z5AssetBundleLoader", and "Renderer" unless another
+// is registered), the lua binder "resources", and the host's hooks: the loader reset of
+// the soft restart and the loading panel's template load. Call after host::Register().
+void Register();
+
+// Back to a fresh process: no loader recorded, not initialised (tests).
+void ResetStatics();
+
+}  // namespace resources
