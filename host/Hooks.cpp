@@ -31,10 +31,8 @@ struct HookSet {
   std::function<bool()> storageCheck;
   std::function<void(const std::string&)> cleanupObserver;
 };
-HookSet& set() {
-  static HookSet s;
-  return s;
-}
+HookSet g_hooks;  // used only after start-up, never from static initialisers
+inline HookSet& set() { return g_hooks; }
 
 engine::Component* AddByName(engine::GameObject* go, const char* typeName) {
   if (!go) return nullptr;
