@@ -277,7 +277,8 @@ void Z5AssetBundleLoader::Reset() {
 }
 
 engine::Routine Z5AssetBundleLoader::unLoadAsssetC() {
-  co_await engine::WaitForSeconds{delay};
+  engine::WaitForSeconds wait{delay};
+  co_await wait;
   if (!unLoadList.empty()) {
     std::string path = unLoadList.front();
     unLoadList.erase(unLoadList.begin());
@@ -294,6 +295,10 @@ void Z5AssetBundleLoader::UnLoadAllUnUsedAsset() {
 // ---- synchronous roads ----
 
 engine::AssetBundle* Z5AssetBundleLoader::LoadAssetBundle(const std::string& bundleName, bool) {
+  if (!IsSafeBundleName(bundleName)) {
+    engine::Debug::LogError("refused bundle name: " + bundleName);
+    return nullptr;
+  }
   const std::string key = BundleKey(bundleName);
   auto entry = cacheMap.find(key);
   bool needLoad = entry == cacheMap.end() ||
@@ -482,14 +487,16 @@ engine::Routine Z5AssetBundleLoader::LoadAssetAsync(std::string resPath) {
   const std::string key = BundleKey(listed->second);
   addABRef(key);
   auto ok = std::make_shared<bool>(false);
-  co_await LoadAssetBundleAsync(key, ok);
+  engine::Routine bundleLoad = LoadAssetBundleAsync(key, ok);
+  co_await bundleLoad;
   auto entry = cacheMap.find(key);
   if (!*ok || entry == cacheMap.end() || !entry->second.loaded()) {
     FinishAsyncLoad(resPath, nullptr);
     co_return;
   }
   std::shared_ptr<engine::AssetBundleRequest> request = entry->second.assetBundle->LoadAssetAsync(s_ResPath + path);
-  co_await engine::WaitUntil{[request] { return request->isDone(); }};
+  engine::WaitUntil assetLoaded{[request] { return request->isDone(); }};
+  co_await assetLoaded;
   FinishAsyncLoad(resPath, request->asset());
 }
 
@@ -498,7 +505,10 @@ engine::Routine Z5AssetBundleLoader::WaitForEntry(std::string key, std::shared_p
     auto e = cacheMap.find(key);
     return e == cacheMap.end() || !e->second.pending();
   };
-  if (!settled()) co_await engine::WaitUntil{settled};
+  if (!settled()) {
+    engine::WaitUntil wait{settled};
+    co_await wait;
+  }
   auto e = cacheMap.find(key);
   *ok = e != cacheMap.end() && e->second.loaded();
 }
@@ -506,7 +516,8 @@ engine::Routine Z5AssetBundleLoader::WaitForEntry(std::string key, std::shared_p
 engine::Routine Z5AssetBundleLoader::LoadAssetBundleAsync(std::string key, std::shared_ptr<bool> ok) {
   *ok = false;
   if (cacheMap.contains(key)) {
-    co_await WaitForEntry(key, ok);
+    engine::Routine wait = WaitForEntry(key, ok);
+    co_await wait;
     co_return;
   }
   // The entry comes first, so that joins and dependants wait on this load.
@@ -521,7 +532,8 @@ engine::Routine Z5AssetBundleLoader::LoadAssetBundleAsync(std::string key, std::
   bool depsLoaded = true;
   for (const std::string& dep : deps) {
     auto depOk = std::make_shared<bool>(false);
-    co_await WaitForEntry(dep, depOk);
+    engine::Routine wait = WaitForEntry(dep, depOk);
+    co_await wait;
     if (!*depOk) depsLoaded = false;
   }
 
@@ -538,10 +550,11 @@ engine::Routine Z5AssetBundleLoader::LoadAssetBundleAsync(std::string key, std::
     }
     std::shared_ptr<engine::AssetBundleCreateRequest> request = AssetBundle::LoadFromFileAsync(*path);
     e->second.request = request;
-    co_await engine::WaitUntil{[this, key, request] {
+    engine::WaitUntil opened{[this, key, request] {
       auto f = cacheMap.find(key);
       return f == cacheMap.end() || f->second.loaded() || request->isDone();
     }};
+    co_await opened;
     e = cacheMap.find(key);
     if (e == cacheMap.end()) co_return;
     if (!e->second.loaded()) {
@@ -568,7 +581,10 @@ engine::Routine Z5AssetBundleLoader::LoadAssetBundleWithoutDep(std::string key, 
     std::optional<std::string> path = GetFullLoadABPath(key);
     std::shared_ptr<engine::AssetBundleCreateRequest> request =
         path ? AssetBundle::LoadFromFileAsync(*path) : nullptr;
-    if (request) co_await engine::WaitUntil{[request] { return request->isDone(); }};
+    if (request) {
+      engine::WaitUntil opened{[request] { return request->isDone(); }};
+      co_await opened;
+    }
     AssetBundle* b = request ? request->assetBundle() : nullptr;
     if (!b) engine::Debug::LogWarning("load ab fail:" + path.value_or(key));
     auto e = cacheMap.find(key);
@@ -602,7 +618,8 @@ void Z5AssetBundleLoader::LoadSceneAb(const std::string& scenePath, int, std::fu
 }
 
 engine::Routine Z5AssetBundleLoader::DelayCall(float seconds, std::function<void()> fn) {
-  co_await engine::WaitForSeconds{seconds};
+  engine::WaitForSeconds wait{seconds};
+  co_await wait;
   if (fn) fn();
 }
 
