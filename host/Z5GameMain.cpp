@@ -16,6 +16,7 @@
 #include "platform/engine/UIEventSystem.h"
 #include "platform/engine/UIWidgets.h"
 #include "platform/engine/Video.h"
+#include "platform/pool/ObjectPool.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Transform.h"
@@ -33,7 +34,9 @@ int g_movieAndSplashStage = 0;
 // package.
 void CollectEngineGarbage() { engine::GC::Collect(); }
 void UnloadUnusedAssets() { engine::Resources::UnloadUnusedAssets(); }
-void DestroyObjectPools() {}
+void DestroyObjectPools() {
+  for (pool::ObjectPool* p : pool::FindActivePools()) engine::Object::DestroyImmediate(p);
+}
 
 engine::GameObject* Child(engine::GameObject* root, const char* path) {
   if (!root) return nullptr;

@@ -1,6 +1,7 @@
 // The soft restart: the scripts load the first scene again.
 
 #include "host/CallLuaFunc.h"
+#include "platform/pool/ObjectPool.h"
 #include "tests/host/test_host_fixture.h"
 
 namespace host::test {
@@ -39,6 +40,9 @@ TEST_F(RestartTest, CleanUpRunsInOrderBeforeTheNewHostFindsTheCanvas) {
   engine::GameObject* es = engine::GameObject::Create("EventSystem");
   engine::Object::DontDestroyOnLoad(es);
   es->AddComponent<DestroyRecorder>()->label = "event system";
+  engine::GameObject* pools = engine::GameObject::Create("pools");
+  engine::Object::DontDestroyOnLoad(pools);
+  engine::Ref<pool::ObjectPool> pool(pools->AddComponent<pool::ObjectPool>());
   const int gcBefore = engine::GC::CollectCount();
   const int unloadBefore = engine::Resources::UnloadUnusedAssetsCount();
   const size_t from = Records().size();
@@ -49,6 +53,8 @@ TEST_F(RestartTest, CleanUpRunsInOrderBeforeTheNewHostFindsTheCanvas) {
                           "destroyed persistent object", "step persistent object", "destroyed event system",
                           "step event system", "step forget host", "step gc", "step unload unused assets",
                           "step object pools", "loader reset", "step loader reset"));
+  EXPECT_EQ(pool.get(), nullptr);  // every active pool component destroyed
+  EXPECT_NE(engine::GameObject::Find("pools"), nullptr);
   EXPECT_EQ(engine::GC::CollectCount(), gcBefore + 1);
   EXPECT_EQ(engine::Resources::UnloadUnusedAssetsCount(), unloadBefore + 1);
   // The new host found the new canvas, and shows the notice: the scripts set stage 3.
