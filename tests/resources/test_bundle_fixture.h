@@ -6,7 +6,7 @@
 //                 tex/fb.texture, tex/fs.texture
 //   mat.ab        mat/ground.mat, mat/floor.mat        deps tex.ab, allshader.ab
 //   ui.ab         ui/panel.prefab, ui/loader.prefab     deps mat.ab, tex.ab
-//                 (all: allshader.ab, mat.ab, tex.ab)
+//                 (all: tex.ab, allshader.ab, mat.ab)
 //   texts.ab      texts/hello.txt
 //   scene.ab      scenes/field.unity                   deps tex.ab
 
