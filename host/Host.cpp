@@ -1,11 +1,16 @@
 #include "host/Host.h"
 
 #include "host/Hooks.h"
+#include "host/CallLuaFunc.h"
 #include "host/OutLog.h"
 #include "host/Z5AndroidReceiver.h"
 #include "host/Z5AndroidSender.h"
+#include "host/Z5CallSelfAndroid.h"
 #include "host/Z5GameMain.h"
+#include "host/Z5ListenerAdapter.h"
+#include "host/Z5Platform.h"
 #include "host/Z5UILuaScriptLoadingProgress.h"
+#include "host/Z6IOSUtil.h"
 #include "host/bind_host.h"
 #include "platform/engine/Scene.h"
 #include "platform/lua/Runtime.h"
@@ -20,10 +25,12 @@ void Register() {
   engine::ComponentRegistry::Register<Z5UILuaScriptLoadingProgress>("Z5UILuaScriptLoadingProgress");
   Z5AndroidReceiver::RegisterMessages();
   RegisterCallbackFormComponents();
+  RegisterDeviceComponents();
   lua::Bindings::Add("engine", &BindEngine);
   lua::Bindings::Add("host", [](lua::Registrar& r) {
     BindCallbackForms(r);
     BindHostMain(r);
+    BindDevice(r);
   });
 }
 
@@ -32,6 +39,11 @@ void ResetStatics() {
   Z5AndroidReceiver::ResetStatics();
   Z5AndroidSender::DisposeStatic();
   Z5UILuaScriptLoadingProgress::ResetStatics();
+  Z5ListenerAdapter::ResetStatics();
+  CallLuaFunc::RemoveAllLuaFunc();
+  Z5CallSelfAndroid::ResetStatics();
+  Z5Platform::ResetStatics();
+  Z6IOSUtil::ResetStatics();
   hooks::Reset();
   OutLog::Clear();
 }

@@ -16,8 +16,8 @@ void Register();
 // receiver or one-shot callbacks, no sender, no hooks, an empty log overlay (tests).
 void ResetStatics();
 
-// Script surfaces: the engine's small surface, and the host's own classes.
+// The engine's small script surface (GameObject, Transform, the value types,
+// SceneManager, Application, Time, Debug).
 void BindEngine(lua::Registrar& r);
-void BindHostMain(lua::Registrar& r);
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Paths.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/Lua.h"
@@ -168,7 +169,9 @@ void BindStatics(lua::Registrar& r) {
   r.StaticClass("Application")
       .StaticMethod("Quit", [] { engine::Application::Quit(); })
       .StaticProperty("platform", [] { return engine::Application::platform(); })
-      .StaticProperty("isPlaying", [] { return true; });
+      .StaticProperty("isPlaying", [] { return true; })
+      .StaticProperty("persistentDataPath", [] { return engine::Paths::PersistentData(); })
+      .StaticProperty("streamingAssetsPath", [] { return engine::Paths::StreamingAssets(); });
   r.StaticClass("Time")
       .StaticProperty("deltaTime", [] { return engine::Time::deltaTime(); })
       .StaticProperty("unscaledDeltaTime", [] { return engine::Time::unscaledDeltaTime(); })

@@ -1,5 +1,6 @@
-// Script surfaces of the callback-form classes. One wrapper per class; each only
-// converts arguments and forwards to the class.
+// Script surfaces of the host's classes: the callback forms, the host component and
+// its companions, the Java bridge and the device bridge. One wrapper per class; each
+// only converts arguments and forwards to the class.
 
 #include "host/bind_host.h"
 
@@ -8,14 +9,28 @@
 #include <utility>
 #include <vector>
 
+#include "host/Host.h"
 #include "host/AnimationEventHandler.h"
 #include "host/AnimatorStateReceiver.h"
 #include "host/C2QVKrSdk.h"
 #include "host/CallLuaFunc.h"
 #include "host/LuaScript.h"
+#include "host/OutLog.h"
+#include "host/Z5AndroidInterface.h"
+#include "host/Z5AndroidReceiver.h"
+#include "host/Z5AndroidSender.h"
+#include "host/Z5CallSelfAndroid.h"
+#include "host/Z5ClipBoard.h"
 #include "host/Z5CommonEvent.h"
 #include "host/Z5DynamicObject.h"
+#include "host/Z5GameMain.h"
 #include "host/Z5ListenerAdapter.h"
+#include "host/Z5MemoryManager.h"
+#include "host/Z5Platform.h"
+#include "host/Z5UILuaScriptLoadingProgress.h"
+#include "host/Z6DeviceUtil.h"
+#include "host/Z6IOSUtil.h"
+#include "platform/core/Numbers.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/UIEvents.h"
@@ -212,6 +227,248 @@ void RegisterCallbackFormComponents() {
   engine::ComponentRegistry::Register<AnimatorStateReceiver>("AnimatorStateReceiver");
   engine::ComponentRegistry::Register<AnimationEventHandler>("AnimationEventHandler");
   AnimationEventHandler::RegisterEventMethods();
+}
+
+}  // namespace host
+
+namespace host {
+
+namespace {
+
+// A value's text as the overlay shows it.
+std::string TextOf(const lua::Value& v) {
+  using T = lua::Value::Type;
+  switch (v.type()) {
+    case T::Nil:
+      return "";
+    case T::Boolean:
+      return core::FormatBool(v.AsBool());
+    case T::Integer:
+      return core::FormatInt(v.AsInteger());
+    case T::Number:
+      return core::FormatDouble(v.AsNumber());
+    case T::String:
+      return v.AsString();
+    default:
+      return v.TypeName();
+  }
+}
+
+std::vector<java::Value> JavaValues(const std::vector<lua::Value>& values) {
+  std::vector<java::Value> out;
+  out.reserve(values.size());
+  for (const auto& v : values) out.push_back(Z5AndroidInterface::ToJava(v));
+  return out;
+}
+
+void BindGameMain(lua::Registrar& r) {
+  using H = Z5GameMain;
+  r.Class<H>("Z5GameMain")
+      .Base<engine::MonoBehaviour>()
+      .StaticMethod("GetInstance", [] { return H::GetInstance(); })
+      .Method("HideSplash", [](H& h) { h.HideSplash(lua::Function()); })
+      .Method("HideSplash", [](H& h, lua::Function f) { h.HideSplash(f); })
+      .Method("Delay", [](H& h, float seconds, lua::Function f) { h.Delay(seconds, std::move(f)); })
+      .Method("DelayX",
+              [](H& h, float seconds, std::function<void()> cb) { h.DelayX(seconds, std::move(cb)); })
+      .Method("PlayMovie",
+              [](H& h, engine::GameObject* canvas, std::string path, bool loop, bool canSkip, lua::Function onEnd,
+                 int aspect) { h.PlayMovie(canvas, path, loop, canSkip, std::move(onEnd), aspect); })
+      .Method("PlayMovieRenderTexture",
+              [](H& h, engine::GameObject* target, std::string path, bool loop, lua::Function onEnd, int aspect) {
+                h.PlayMovieRenderTexture(target, path, loop, std::move(onEnd), aspect);
+              })
+      .StaticMethod("RegisterPauseAndResumeFunc",
+                    [](H* h, lua::Function pause, lua::Function resume) {
+                      H::RegisterPauseAndResumeFunc(h, std::move(pause), std::move(resume));
+                    })
+      .StaticMethod("GC_Collect", [] { H::GC_Collect(); })
+      .StaticMethod("GetIsObb", [] { return H::GetIsObb(); })
+      .StaticMethod("PauseEditor", [] { H::PauseEditor(); })
+      .StaticMethod("ResumeEditor", [] { H::ResumeEditor(); })
+      .StaticProperty("MovieAndSplashStage", [] { return H::MovieAndSplashStage(); },
+                      [](int stage) { H::SetMovieAndSplashStage(stage); });
+}
+
+void BindLoadingPanel(lua::Registrar& r) {
+  using P = Z5UILuaScriptLoadingProgress;
+  r.Class<P>("Z5UILuaScriptLoadingProgress")
+      .Base<engine::MonoBehaviour>()
+      .StaticMethod("GetInstance", [] { return P::GetInstance(); })
+      .StaticMethod("DestroyInstance", [] { P::DestroyInstance(); })
+      .Method("SetText", [](P& p, std::string text) { p.SetText(text); })
+      .Method("SetProgress", [](P& p, float value) { p.SetProgress(value); });
+}
+
+void BindOutLog(lua::Registrar& r) {
+  r.Class<OutLog>("OutLog")
+      .Base<engine::MonoBehaviour>()
+      .StaticMethod("Log", [](lua::Args values) {
+        std::vector<std::string> texts;
+        texts.reserve(values.size());
+        for (const auto& v : values) texts.push_back(TextOf(v));
+        OutLog::Log(texts);
+      });
+}
+
+void BindJavaBridge(lua::Registrar& r) {
+  r.Class<Z5AndroidSender>("Z5AndroidSender")
+      .StaticMethod("GetInstance", [] { return &Z5AndroidSender::GetInstance(); })
+      .StaticMethod("DisposeStatic", [] { Z5AndroidSender::DisposeStatic(); })
+      .Method("CallJavaFunction",
+              [](Z5AndroidSender& s, std::string name) { s.CallJavaFunction(name, std::nullopt); })
+      .Method("CallJavaFunction",
+              [](Z5AndroidSender& s, std::string name, std::optional<std::vector<lua::Value>> values) {
+                if (!values) {
+                  s.CallJavaFunction(name, std::nullopt);
+                  return;
+                }
+                if (values->size() > Z5AndroidSender::kMaxParams) {
+                  s.CallJavaFunction(name, std::vector<java::Value>(values->size()));  // raises
+                  return;
+                }
+                s.CallJavaFunction(name, JavaValues(*values));
+              })
+      .Method("Dispose", [](Z5AndroidSender& s) { s.Dispose(); });
+
+  using R = Z5AndroidReceiver;
+  r.Class<R>("Z5AndroidReceiver")
+      .Base<engine::MonoBehaviour>()
+      .StaticMethod("GetInstance", [] { return R::GetInstance(); })
+      .StaticMethod("AddAndroidCallback",
+                    [](std::string name, std::function<void()> cb) { R::AddAndroidCallback(name, std::move(cb)); })
+      .StaticMethod("RemoveAndroidCallback", [](std::string name) { R::RemoveAndroidCallback(name); })
+      .Method("CalledFromAndroid", [](R& rc, std::string message) { rc.CalledFromAndroid(message); })
+      .Method("CalledFromAndroidTwo", [](R& rc, std::string name) { rc.CalledFromAndroidTwo(name); })
+      .Property("onAndroidCall", [](const R& rc) { return rc.onAndroidCall(); },
+                [](R& rc, std::shared_ptr<Z5CommonEvent> t) { rc.set_onAndroidCall(std::move(t)); });
+
+  using I = Z5AndroidInterface;
+  r.Class<I>("Z5AndroidInterface")
+      .Constructor<>()
+      .StaticMethod("CallJavaFunction",
+                    [](std::string name, lua::Args values) {
+                      if (values.size() > Z5AndroidSender::kMaxParams) {
+                        I::CallJavaFunction(name, std::vector<java::Value>(values.size()));  // raises
+                        return;
+                      }
+                      I::CallJavaFunction(name, JavaValues(values));
+                    })
+      .StaticMethod("RegisterJavaCallback", [](lua::Function f) { I::RegisterJavaCallback(std::move(f)); })
+      .StaticMethod("RegisterJavaCallback", [](lua::Function f, std::optional<std::string> key) {
+        I::RegisterJavaCallback(std::move(f), key);
+      })
+      .StaticMethod("RemoveJavaCallback", [](lua::Function f) { I::RemoveJavaCallback(f); })
+      .StaticMethod("GetJavaListener", [] { return I::GetJavaListener(); })
+      .StaticMethod("DisposeAll", [] { I::DisposeAll(); })
+      .StaticMethod("DebugLog", [](std::string text) { I::DebugLog(text); });
+}
+
+}  // namespace
+
+void BindHostMain(lua::Registrar& r) {
+  BindGameMain(r);
+  BindLoadingPanel(r);
+  BindOutLog(r);
+  BindJavaBridge(r);
+}
+
+}  // namespace host
+
+namespace host {
+
+namespace {
+
+using S = const std::string&;
+
+void BindCallSelfAndroid(lua::Registrar& r) {
+  using C = Z5CallSelfAndroid;
+  r.Class<C>("Z5CallSelfAndroid")
+      .Constructor<>()
+      .StaticMethod("readFromStreamAsset", [](std::string p) { return C::readFromStreamAsset(p); })
+      .StaticMethod("CopyFromSteamAsset", [](std::string n, std::string t) { C::CopyFromSteamAsset(n, t); })
+      .StaticMethod("CopyFileFromZip", [](std::string n, std::string t) { C::CopyFileFromZip(n, t); })
+      .StaticMethod("CopyFromSteamAsset_S", [](std::string n, std::string t) { return C::CopyFromSteamAsset_S(n, t); })
+      .StaticMethod("CopyFileFromZip_S", [](std::string n, std::string t) { return C::CopyFileFromZip_S(n, t); })
+      .StaticMethod("MoveFileFromStreamingAssetPath_S",
+                    [](std::string n, std::string t) { return C::MoveFileFromStreamingAssetPath_S(n, t); })
+      .StaticMethod("MonitorBatteryState", [] { return C::MonitorBatteryState(); })
+      .StaticMethod("GetSystemVersion", [] { return C::GetSystemVersion(); })
+      .StaticMethod("GetSystemModel", [] { return C::GetSystemModel(); })
+      .StaticMethod("GetDeviceBrand", [] { return C::GetDeviceBrand(); })
+      .StaticMethod("GetOperatorType", [] { return C::GetOperatorType(); })
+      .StaticMethod("GetIniConfig", [] { return C::GetIniConfig(); })
+      .StaticMethod("GetIMEI", [] { return C::GetIMEI(); })
+      .StaticMethod("GetCpuName", [] { return C::GetCpuName(); })
+      .StaticMethod("GetMainObbFilePath", [] { return C::GetMainObbFilePath(); })
+      .StaticMethod("GetMetaData", [](std::string name) { return C::GetMetaData(name); })
+      .StaticMethod("GetChannelInfo", [] { return C::GetChannelInfo(); })
+      .StaticMethod("CheckPermission", [](std::string p) { return C::CheckPermission(p); })
+      .StaticMethod("GetVersionCode", [] { return C::GetVersionCode(); })
+      .StaticMethod("GetVersionName", [] { return C::GetVersionName(); })
+      .StaticMethod("Restart", [](std::int32_t delay) { C::Restart(delay); })
+      .StaticProperty("OBB_PATH", [] { return C::OBB_PATH(); }, [](std::string p) { C::set_OBB_PATH(std::move(p)); });
+}
+
+void BindClipBoard(lua::Registrar& r) {
+  r.StaticClass("Z5ClipBoard")
+      .StaticMethod("GetFromClipBoard", [] { return Z5ClipBoard::GetFromClipBoard(); })
+      .StaticMethod("CopyToClipBoard", [](std::string text) { Z5ClipBoard::CopyToClipBoard(text); });
+}
+
+void BindPlatform(lua::Registrar& r) {
+  using P = Z5Platform;
+  r.StaticClass("Z5Platform")
+      .StaticMethod("IsEditor", [] { return P::IsEditor(); })
+      .StaticMethod("GetPlatformName", [] { return P::GetPlatformName(); })
+      .StaticMethod("GetRuntimePlatform", [] { return P::GetRuntimePlatform(); })
+      .StaticMethod("GetNetworkStatus", [] { return P::GetNetworkStatus(); })
+      .StaticMethod("GetBatteryLevel", [] { return P::GetBatteryLevel(); })
+      .StaticMethod("SetBatteryMonitorEnabled", [](bool on) { P::SetBatteryMonitorEnabled(on); })
+      .StaticMethod("GetDeviceId", [] { return P::GetDeviceId(); })
+      .StaticMethod("GetCarrierType", [] { return P::GetCarrierType(); })
+      .StaticMethod("GetIpAddress", [] { return P::GetIpAddress(); })
+      .StaticMethod("GetNetType", [] { return P::GetNetType(); })
+      .StaticMethod("GetIDFA", [] { return P::GetIDFA(); })
+      .StaticMethod("GetIDFV", [] { return P::GetIDFV(); })
+      .StaticMethod("GetiOSVersion", [] { return P::GetiOSVersion(); })
+      .StaticMethod("GetMicState", [] { return P::GetMicState(); })
+      .StaticMethod("Is64Bit", [] { return P::Is64Bit(); });
+}
+
+void BindDeviceUtil(lua::Registrar& r) {
+  r.StaticClass("Z6DeviceUtil")
+      .StaticMethod("GetDeivceName", [] { return Z6DeviceUtil::GetDeivceName(); })
+      .StaticMethod("GetAndroidNotchInfo", [] { return Z6DeviceUtil::GetAndroidNotchInfo(); })
+      .StaticMethod("GetIOSNotchInfo", [] { return Z6DeviceUtil::GetIOSNotchInfo(); });
+}
+
+void BindComponents(lua::Registrar& r) {
+  r.Class<Z6IOSUtil>("Z6IOSUtil")
+      .Base<engine::MonoBehaviour>()
+      .StaticProperty("Instance", [] { return Z6IOSUtil::Instance(); })
+      .Method("HandleMidasSdkCallBack", [](Z6IOSUtil& u, std::string m) { u.HandleMidasSdkCallBack(m); });
+  r.Class<Z5MemoryManager>("Z5MemoryManager")
+      .Base<engine::MonoBehaviour>()
+      .Method("SetMemoryWarningCb", [](Z5MemoryManager& m, lua::Function f) { m.SetMemoryWarningCb(std::move(f)); })
+      .Method("ReceivedMemoryWarning", [](Z5MemoryManager& m, std::string text) { m.ReceivedMemoryWarning(text); });
+}
+
+}  // namespace
+
+void BindDevice(lua::Registrar& r) {
+  BindCallSelfAndroid(r);
+  BindClipBoard(r);
+  BindPlatform(r);
+  BindDeviceUtil(r);
+  BindComponents(r);
+}
+
+void RegisterDeviceComponents() {
+  engine::ComponentRegistry::Register<Z6IOSUtil>("Z6IOSUtil");
+  engine::ComponentRegistry::Register<Z5MemoryManager>("Z5MemoryManager");
+  Z6IOSUtil::RegisterMessages();
+  Z5MemoryManager::RegisterMessages();
 }
 
 }  // namespace host

@@ -1,5 +1,5 @@
 #pragma once
-// Script registration of the host's callback-form classes.
+// Script registration of the host's classes, and their component types.
 
 namespace lua {
 class Registrar;
@@ -16,5 +16,18 @@ void BindCallbackForms(lua::Registrar& r);
 // Z5ListenerAdapter with the engine's component registry, and the clips' event
 // method "Enter" of AnimationEventHandler.
 void RegisterCallbackFormComponents();
+
+// Binds Z5GameMain, Z5UILuaScriptLoadingProgress, OutLog and the Java bridge
+// (Z5AndroidSender, Z5AndroidReceiver, Z5AndroidInterface).
+void BindHostMain(lua::Registrar& r);
+
+// Binds Z5CallSelfAndroid, Z5ClipBoard, Z5Platform, Z6DeviceUtil, Z6IOSUtil and
+// Z5MemoryManager, each under its own name. Z6IOSUtil and Z5MemoryManager derive
+// from MonoBehaviour, which BindEngine registers first.
+void BindDevice(lua::Registrar& r);
+
+// Registers Z6IOSUtil and Z5MemoryManager with the engine's component registry, and
+// their native-side messages.
+void RegisterDeviceComponents();
 
 }  // namespace host

@@ -14,7 +14,13 @@
 #include "platform/engine/Paths.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/UIWidgets.h"
+#include "platform/engine/Video.h"
+#include "platform/java/StandInCallMethod.h"
 #include "platform/java/StandInDevice.h"
+#include "platform/pool/ObjectPool.h"
 #include "player/DemoComponents.h"
 
 namespace fs = std::filesystem;
@@ -122,13 +128,23 @@ int Run(const Options& options, const std::atomic<bool>& stop, std::ostream& out
   engine::Paths::SetPersistentData(data);
   engine::SceneManager::SetSceneFolder((game / "scenes").string());
   RegisterDemoComponents();
+  engine::RegisterUIComponents();
+  engine::RegisterAudioComponents();
+  engine::RegisterVideoComponents();
+  engine::RegisterAnimatorComponents();
+  pool::RegisterComponents();
   host::ResetStatics();
   host::Register();
   java::StandInDevice::Install();
+  java::StandInCallMethod::Install();
   java::StandInDevice::ResetProfile();
+  java::StandInCallMethod::ResetFacts();
   if (!options.deviceFile.empty()) {
     try {
-      java::StandInDevice::SetProfile(java::StandInDevice::LoadProfile(options.deviceFile));
+      java::DeviceProfile profile = java::StandInDevice::LoadProfile(options.deviceFile);
+      if (!profile.deviceFacts.empty())
+        java::StandInCallMethod::SetFacts(java::StandInCallMethod::ParseFacts(profile.deviceFacts, options.deviceFile));
+      java::StandInDevice::SetProfile(std::move(profile));
     } catch (const java::DeviceProfileError& e) {
       throw UsageError{e.what()};
     }

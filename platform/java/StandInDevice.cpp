@@ -113,6 +113,9 @@ DeviceProfile ParseProfile(const std::string& text, const std::string& source) {
         if (!m.is_string()) throw fail(key, "an array of method names");
         p.accept.push_back(m.get<std::string>());
       }
+    } else if (key == "device") {
+      if (!v.is_object()) throw fail(key, "an object of device facts");
+      p.deviceFacts = v.dump();
     } else {
       throw DeviceProfileError("device file " + source + ": unknown key \"" + key + "\"");
     }

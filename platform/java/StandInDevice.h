@@ -31,6 +31,9 @@ struct DeviceProfile {
   std::string receiverObject = "AndroidReceiver";
   std::map<std::string, std::string> replies;
   std::vector<std::string> accept;
+  // The "device" object: facts of the device class (StandInCallMethod::ParseFacts);
+  // empty when the file has none.
+  std::string deviceFacts;
 };
 
 // A device file that cannot be read or holds a bad value; the message names the file

@@ -14,7 +14,7 @@
 #include "host/Z5CallSelfAndroid.h"
 #include "host/Z5Platform.h"
 #include "host/Z6IOSUtil.h"
-#include "host/bind_host_device.h"
+#include "host/bind_host.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Messages.h"

@@ -12,7 +12,7 @@
 
 #include "host/Host.h"
 #include "host/Z5CallSelfAndroid.h"
-#include "host/bind_host_device.h"
+#include "host/bind_host.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Messages.h"

@@ -6,6 +6,7 @@
 -- 3 by then): quits the application after 2 s.
 
 local road = require("lua.road")
+local device = require("lua.demo_device")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -23,6 +24,10 @@ function main()
     road.say("main: half a second later, frame " .. Time.frameCount)
     road.fireEvents()
   end)
+
+  if not secondRun then
+    device.run(Application.persistentDataPath)
+  end
 
   if secondRun then
     host:Delay(2.0, function()
