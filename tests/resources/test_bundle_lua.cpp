@@ -145,3 +145,30 @@ TEST_F(BundleLuaTest, LoadingPanelTemplateComesFromItsBundle) {
 
 }  // namespace
 }  // namespace bundletest
+
+namespace bundletest {
+namespace {
+
+// The demo game's own bundle sources and its Lua module, packed and run here.
+TEST_F(BundleLuaTest, DemoModuleLoadsAndReleasesTheDemoBundles) {
+  const fs::path game = fs::path(Z5_SOURCE_DIR) / "game";
+  tools::pack::Pack((game / "bundles/src").string(), tools::pack::ReadBuildList((game / "bundles/bundles.json").string()),
+                    bundles.string(), {(builtin / "ablist.txt").string()});
+  fs::create_directories(builtin / "lua");
+  fs::copy_file(game / "resources/lua/demo_bundles.lua", builtin / "lua/demo_bundles.lua");
+  engine::LogCapture log;
+  Run(R"(
+    result = "pending"
+    require("lua.demo_bundles").run(function(ok) result = ok end)
+  )");
+  for (int i = 0; i < 20 && Run("return result")[0].IsString(); ++i) Frames(1);
+  auto v = Run("return result");
+  ASSERT_FALSE(v[0].IsString()) << ::testing::PrintToString(log.Lines());
+  EXPECT_TRUE(v[0].AsBool()) << ::testing::PrintToString(log.Lines());
+  EXPECT_TRUE(log.Contains("[bundles] released; materials.ab count 0"));
+  EXPECT_FALSE(Open("materials.ab"));
+  EXPECT_TRUE(Open("allshader.ab"));
+}
+
+}  // namespace
+}  // namespace bundletest

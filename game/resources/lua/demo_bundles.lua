@@ -15,7 +15,7 @@ local function loader()
   local l = Z5AssetBundleLoader.Instance()
   if l == nil then
     local go = GameObject.New("Z5AssetBundleLoader")
-    GameObject.DontDestroyOnLoad(go)
+    Object.DontDestroyOnLoad(go)
     l = go:AddComponent("Z5AssetBundleLoader")
   end
   return l
