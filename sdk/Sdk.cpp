@@ -1,0 +1,36 @@
+#include "sdk/Sdk.h"
+
+#include "platform/engine/Scene.h"
+#include "platform/lua/Runtime.h"
+#include "sdk/AgentRegistry.h"
+#include "sdk/ExtendedPlatform.h"
+#include "sdk/PermissionManager.h"
+#include "sdk/QVTSDKMessageListener.h"
+#include "sdk/Statics.h"
+#include "sdk/Tolva.h"
+
+namespace sdk {
+
+namespace {
+// The agent table: one line per platform class.
+void RegisterAgents() {
+  AgentRegistry::Add<PermissionManager>(Tolva::PERMISSIONMANARGER_AGENT);
+  AgentRegistry::Add<ExtendedPlatform>(Tolva::PLATFORM_EXTENDED_AGENT);
+}
+}  // namespace
+
+void Register() {
+  engine::ComponentRegistry::Register<QVTSDKMessageListener>("QVTSDKMessageListener");
+  engine::ComponentRegistry::Register<Tolva>("Tolva");
+  Tolva::RegisterMessages();
+  RegisterAgents();
+  lua::Bindings::Add("sdk", &BindSdk);
+}
+
+void ResetStatics() {
+  statics::ResetAll();
+  Tolva::ResetStatics();
+  ExtendedPlatform::OneStorePassMessage = nullptr;
+}
+
+}  // namespace sdk
