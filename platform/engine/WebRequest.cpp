@@ -207,6 +207,15 @@ void CheckHeader(std::string_view name, std::string_view value) {
       throw std::invalid_argument("header '" + std::string(name) + "' holds a line break");
 }
 
+std::optional<std::int64_t> ParseHttpDate(std::string_view text) {
+  if (text.empty() || text.find('\0') != std::string_view::npos) return std::nullopt;
+  EnsureCurl();
+  std::string s(text);
+  time_t t = curl_getdate(s.c_str(), nullptr);
+  if (t == -1) return std::nullopt;
+  return static_cast<std::int64_t>(t);
+}
+
 // ---- WWWForm ----
 
 void WWWForm::AddField(std::string name, std::string value) {

@@ -33,6 +33,9 @@ inline constexpr const char* kFormContentType = "application/x-www-form-urlencod
 bool IsValidUrl(std::string_view url);
 // Refuses a header name that is not a token or a value holding CR, LF or NUL.
 void CheckHeader(std::string_view name, std::string_view value);
+// An HTTP date ("Wed, 21 Oct 2015 07:28:00 GMT" and the older forms) as seconds since
+// 1970 (UTC), or nothing when it does not parse.
+std::optional<std::int64_t> ParseHttpDate(std::string_view text);
 
 // A form: text fields and files. Posted url-encoded, or as multipart when it holds files.
 class WWWForm {
