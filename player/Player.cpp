@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "host/Host.h"
+#include "resources/bind_resources.h"
 #include "platform/core/Numbers.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -134,7 +135,9 @@ int Run(const Options& options, const std::atomic<bool>& stop, std::ostream& out
   engine::RegisterAnimatorComponents();
   pool::RegisterComponents();
   host::ResetStatics();
+  resources::ResetStatics();
   host::Register();
+  resources::Register();
   java::StandInDevice::Install();
   java::StandInCallMethod::Install();
   java::StandInDevice::ResetProfile();

@@ -1,4 +1,5 @@
-// The resources subsystem's script surface and start-up registration.
+// The resources subsystem's script surface and start-up registration. One wrapper per
+// class; each converts arguments and forwards.
 
 #include "resources/bind_resources.h"
 
@@ -12,11 +13,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/lua/Lua.h"
 #include "resources/Z5AssetBundleLoader.h"
+#include "resources/Z5IO.h"
 
-#if __has_include("resources/bind_resources_files.h")
-#include "resources/bind_resources_files.h"
-#define Z5_HAS_RESOURCE_FILES 1
-#endif
 
 namespace resources {
 
@@ -132,6 +130,23 @@ void BindLoader(lua::Registrar& r) {
       .MapProperty("resInAbCache", &L::resInAbCache);
 }
 
+void BindFiles(lua::Registrar& r) {
+  r.Class<Z5IO>("Z5IO")
+      .Constructor<>()
+      .StaticMethod("SaveFile", [](std::string path, std::string bytes) { Z5IO::SaveFile(path, bytes); })
+      .StaticMethod("MkDir", [](std::string path) { Z5IO::MkDir(path); })
+      .StaticMethod("Dirname", [](std::string path) { return Z5IO::Dirname(path); })
+      .StaticMethod("DirectoryExists", [](std::string path) { return Z5IO::DirectoryExists(path); })
+      .StaticMethod("FileExists", [](std::string path) { return Z5IO::FileExists(path); })
+      .StaticMethod("DeleteFile", [](std::string path) { Z5IO::DeleteFile(path); })
+      .StaticMethod("RemoveAllFileInDir", [](std::string path) { Z5IO::RemoveAllFileInDir(path); })
+      .StaticMethod("DeleteDirectory", [](std::string path) { Z5IO::DeleteDirectory(path, false); })
+      .StaticMethod("DeleteDirectory", [](std::string path, bool recursive) { Z5IO::DeleteDirectory(path, recursive); })
+      .StaticMethod("MoveFileFromStreamingAssetPath",
+                    [](std::string name, std::string target) { Z5IO::MoveFileFromStreamingAssetPath(name, target); })
+      .StaticMethod("Move", [](std::string from, std::string to) { Z5IO::Move(from, to); });
+}
+
 void Register() {
   engine::ComponentRegistry::Register<Z5AssetBundleLoader>("Z5AssetBundleLoader");
   if (!engine::ComponentRegistry::Has("Renderer")) {
@@ -147,9 +162,7 @@ void Register() {
   }
   lua::Bindings::Add("resources", [](lua::Registrar& r) {
     BindLoader(r);
-#ifdef Z5_HAS_RESOURCE_FILES
     BindFiles(r);
-#endif
   });
   host::hooks::SetLoaderReset([] {
     if (Z5AssetBundleLoader* loader = Z5AssetBundleLoader::Instance()) loader->Reset();

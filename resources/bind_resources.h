@@ -10,6 +10,9 @@ namespace resources {
 // The script surface of the bundle loader and the assets it hands out.
 void BindLoader(lua::Registrar& r);
 
+// Binds Z5IO under its own name. Z5FileUtil and Z5PersistentData have no script surface.
+void BindFiles(lua::Registrar& r);
+
 // Registers the component types ("Z5AssetBundleLoader", and "Renderer" unless another
 // is registered), the lua binder "resources", and the host's hooks: the loader reset of
 // the soft restart and the loading panel's template load. Call after host::Register().

@@ -22,7 +22,7 @@
 #include "platform/java/StandInDevice.h"
 #include "platform/lua/Lua.h"
 #include "resources/FileWrite.h"
-#include "resources/bind_resources_files.h"
+#include "resources/bind_resources.h"
 
 namespace filestest {
 

@@ -7,6 +7,7 @@
 
 local road = require("lua.road")
 local device = require("lua.demo_device")
+local bundles = require("lua.demo_bundles")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -27,6 +28,7 @@ function main()
 
   if not secondRun then
     device.run(Application.persistentDataPath)
+    bundles.run(function(ok) road.say("main: bundle demo " .. (ok and "done" or "failed")) end)
   end
 
   if secondRun then
