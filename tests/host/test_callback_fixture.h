@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Messages.h"
 #include "platform/lua/Lua.h"
+#include "tests/fixtures/ScriptTest.h"
 
 namespace hcbtest {
 
@@ -62,38 +63,19 @@ class CallbackFormsTest : public ::testing::Test {
     engine::MainThread::Clear();
   }
 
-  // Starts a runtime and runs the main-thread queue until its `done` has run.
-  static std::unique_ptr<lua::Runtime> StartRuntime() {
-    auto runtime = std::make_unique<lua::Runtime>();
-    bool done = false;
-    runtime->Start([&done] { done = true; });
-    runtime->WaitReady();
-    for (int i = 0; i < 100 && !done; ++i)
-      for (auto& fn : engine::MainThread::TakePending().callbacks) fn();
-    EXPECT_TRUE(done) << "the runtime's start never completed";
-    return runtime;
-  }
+  static std::unique_ptr<lua::Runtime> StartRuntime() { return testfx::StartRuntime(); }
 
   // Runs code; fails the test on an error.
-  std::vector<lua::Value> Run(const std::string& code) { return RunIn(*rt, code); }
+  std::vector<lua::Value> Run(const std::string& code) { return testfx::Run(*rt, code); }
   static std::vector<lua::Value> RunIn(lua::Runtime& runtime, const std::string& code) {
-    try {
-      return runtime.DoString(code);
-    } catch (const lua::Error& e) {
-      ADD_FAILURE() << "script failed: " << e.what() << "\n" << code;
-      return {};
-    }
+    return testfx::Run(runtime, code);
   }
-  // The first result as text ("" when missing or not text).
-  std::string RunText(const std::string& code) {
-    auto r = Run(code);
-    return !r.empty() && r[0].IsString() ? r[0].AsString() : std::string("(no text result)");
-  }
+  std::string RunText(const std::string& code) { return testfx::RunText(*rt, code); }
   // The calls recorded since the last look.
   std::string Journal() { return RunText("return journal()"); }
   // Runs code inside pcall; the error message, or "" when it succeeded.
   std::string ErrorOf(const std::string& code) {
-    return RunText("local ok, err = pcall(function()\n" + code + "\nend)\nif ok then return '' end\nreturn tostring(err)");
+    return testfx::ErrorOf(*rt, code);
   }
 
   engine::EngineScope engineScope;

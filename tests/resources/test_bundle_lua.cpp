@@ -8,6 +8,7 @@
 #include "platform/lua/Lua.h"
 #include "resources/bind_resources.h"
 #include "test_bundle_fixture.h"
+#include "tests/fixtures/ScriptTest.h"
 
 namespace bundletest {
 namespace {
@@ -23,13 +24,7 @@ class BundleLuaTest : public BundleFixture {
     host::ResetStatics();
     host::Register();
     resources::Register();
-    rt = std::make_unique<lua::Runtime>();
-    bool done = false;
-    rt->Start([&done] { done = true; });
-    rt->WaitReady();
-    for (int i = 0; i < 100 && !done; ++i)
-      for (auto& fn : engine::MainThread::TakePending().callbacks) fn();
-    ASSERT_TRUE(done);
+    rt = testfx::StartRuntime();
   }
   void TearDown() override {
     rt->Close();

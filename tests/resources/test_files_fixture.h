@@ -21,6 +21,7 @@
 #include "platform/java/StandInCallMethod.h"
 #include "platform/java/StandInDevice.h"
 #include "platform/lua/Lua.h"
+#include "tests/fixtures/ScriptTest.h"
 #include "resources/FileWrite.h"
 #include "resources/bind_resources.h"
 
@@ -28,14 +29,8 @@ namespace filestest {
 
 namespace fs = std::filesystem;
 
-inline void WriteFile(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-inline std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testfx::ReadFile;
+using testfx::WriteFile;
 // Names in a folder, sorted (temporaries included).
 inline std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> out;
@@ -80,28 +75,12 @@ class FilesTest : public ::testing::Test {
     lua::Bindings::Add("engine", &host::BindEngine);
     lua::Bindings::Add("device", &host::BindDevice);
     lua::Bindings::Add("files", &resources::BindFiles);
-    rt = std::make_unique<lua::Runtime>();
-    bool done = false;
-    rt->Start([&done] { done = true; });
-    rt->WaitReady();
-    for (int i = 0; i < 100 && !done; ++i)
-      for (auto& fn : engine::MainThread::TakePending().callbacks) fn();
-    ASSERT_TRUE(done);
+    rt = testfx::StartRuntime();
   }
-  std::vector<lua::Value> Run(const std::string& code) {
-    try {
-      return rt->DoString(code);
-    } catch (const lua::Error& e) {
-      ADD_FAILURE() << "script failed: " << e.what() << "\n" << code;
-      return {};
-    }
-  }
-  std::string RunText(const std::string& code) {
-    auto r = Run(code);
-    return !r.empty() && r[0].IsString() ? r[0].AsString() : std::string("(no text result)");
-  }
+  std::vector<lua::Value> Run(const std::string& code) { return testfx::Run(*rt, code); }
+  std::string RunText(const std::string& code) { return testfx::RunText(*rt, code); }
   std::string ErrorOf(const std::string& code) {
-    return RunText("local ok, err = pcall(function()\n" + code + "\nend)\nif ok then return '' end\nreturn tostring(err)");
+    return testfx::ErrorOf(*rt, code);
   }
   std::string P(const std::string& rel) const { return (dir / rel).string(); }
 
