@@ -444,6 +444,13 @@ void WebRequest::PumpAll() {
 
 int WebRequest::ActiveCount() { return shared().active; }
 
+void WebRequest::CloseIdleConnections() {
+  Shared& s = shared();
+  if (s.active != 0) return;
+  curl_multi_cleanup(s.multi);
+  s.multi = curl_multi_init();
+}
+
 // ---- BlockingHttpRequest ----
 
 namespace {

@@ -101,6 +101,8 @@ class WebRequest {
   static void PumpAll();
   // Requests sent and not yet done.
   static int ActiveCount();
+  // Closes the kept-alive connections when no request is running (tests, shutdown).
+  static void CloseIdleConnections();
 
  private:
   struct Impl;
