@@ -65,22 +65,37 @@ EngineState& eng() {
   return e;
 }
 
+// Calls fn(b); an exception from it is logged, never passed on.
+template <class Fn>
+void CallLogged(const char* what, MonoBehaviour* b, Fn& fn) {
+  try {
+    fn(b);
+  } catch (const std::exception& e) {
+    Debug::LogException(std::string(e.what()), std::string("in ") + what);
+  }
+}
+
 template <class Fn>
 void ForEachLiveBehaviour(bool requireStarted, const char* what, Fn fn) {
-  for (auto& ref : detail::BehavioursSnapshot()) {
-    MonoBehaviour* b = ref.get();
+  std::vector<detail::BehaviourEntry> entries;
+  detail::BehaviourEntries(entries);
+  for (const auto& entry : entries) {
+    MonoBehaviour* b = entry.get();
     if (!b || !b->isActiveAndEnabled()) continue;
     if (requireStarted && !b->started()) continue;
-    detail::CallSafely(what, [&] { fn(b); });
+    CallLogged(what, b, fn);
   }
 }
 
 void RunStarts() {
-  for (auto& ref : detail::BehavioursSnapshot()) {
-    MonoBehaviour* b = ref.get();
+  std::vector<detail::BehaviourEntry> entries;
+  detail::BehaviourEntries(entries);
+  auto start = [](MonoBehaviour* b) { b->Start(); };
+  for (const auto& entry : entries) {
+    MonoBehaviour* b = entry.get();
     if (!b || b->started() || !b->isActiveAndEnabled()) continue;
     ComponentAccess::started(b) = true;
-    detail::CallSafely("Start", [b] { b->Start(); });
+    CallLogged("Start", b, start);
   }
 }
 

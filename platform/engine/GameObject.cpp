@@ -360,6 +360,13 @@ namespace detail {
 
 std::vector<Ref<MonoBehaviour>> BehavioursSnapshot() { return world().behaviours; }
 
+void BehaviourEntries(std::vector<BehaviourEntry>& out) {
+  const auto& list = world().behaviours;
+  out.clear();
+  out.reserve(list.size());
+  for (const auto& r : list) out.push_back({r.raw(), r.life().get()});
+}
+
 void CallSafely(const char* what, const std::function<void()>& fn) {
   try {
     fn();

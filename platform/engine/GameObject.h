@@ -162,6 +162,15 @@ T* Component::GetComponent() const {
 namespace detail {
 // Every MonoBehaviour added and not yet pruned, in the order added (some may be dead).
 std::vector<Ref<MonoBehaviour>> BehavioursSnapshot();
+// The same list without taking a reference on each entry, for the frame's passes: an
+// entry stays valid while the list holds it, which it does until the frame's end
+// (FreeDestroyed), so `life->object` tells whether the behaviour is still alive.
+struct BehaviourEntry {
+  MonoBehaviour* behaviour;
+  const ObjectLife* life;
+  MonoBehaviour* get() const { return life->object ? behaviour : nullptr; }
+};
+void BehaviourEntries(std::vector<BehaviourEntry>& out);
 // Runs a callback; an exception from it is logged, never passed on.
 void CallSafely(const char* what, const std::function<void()>& fn);
 // Brings Awake/OnEnable/OnDisable of the subtree in line with its active state.
