@@ -29,7 +29,7 @@ const ClassInfo::Message* ClassInfo::FindMessage(std::string_view methodName) co
 }
 
 ClassInfo& Component::StaticClassInfo() {
-  static ClassInfo info{"Component", nullptr, {}, {}};
+  static ClassInfo info{"Component", nullptr, {}, {}, ~0u};
   return info;
 }
 

@@ -30,6 +30,9 @@ struct ClassInfo {
   const ClassInfo* base;
   std::unordered_map<std::string, Method> methods;    // no argument
   std::unordered_map<std::string, Message> messages;  // one text argument
+  // The frame callbacks the class overrides (FrameCallback bits); the frame's passes
+  // skip behaviours that would only run the empty default.
+  unsigned frameCallbacks = ~0u;
 
   // Whether this class or one of its bases is named `typeName`.
   bool Is(std::string_view typeName) const;
@@ -38,6 +41,17 @@ struct ClassInfo {
   const Message* FindMessage(std::string_view methodName) const;
 };
 
+enum FrameCallback : unsigned {
+  kFixedUpdateCallback = 1u,
+  kUpdateCallback = 2u,
+  kLateUpdateCallback = 4u,
+  kOnGUICallback = 8u,
+};
+namespace detail {
+template <class T>
+unsigned FrameCallbacksOf();
+}
+
 #define Z5_COMPONENT(Class, Base)                                                  \
  public:                                                                           \
   using ThisClass [[maybe_unused]] = Class;                                        \
@@ -45,7 +59,8 @@ struct ClassInfo {
   static const char* StaticTypeName() { return #Class; }                          \
   const char* TypeName() const override { return #Class; }                         \
   static ::engine::ClassInfo& StaticClassInfo() {                                  \
-    static ::engine::ClassInfo info{#Class, &Base::StaticClassInfo(), {}, {}};     \
+    static ::engine::ClassInfo info{#Class, &Base::StaticClassInfo(), {}, {},      \
+                                    ::engine::detail::FrameCallbacksOf<Class>()};  \
     return info;                                                                   \
   }                                                                                \
   const ::engine::ClassInfo& classInfo() const override { return StaticClassInfo(); }
@@ -136,6 +151,8 @@ class MonoBehaviour : public Behaviour {
   virtual void OnApplicationQuit() {}
 
   bool started() const { return started_; }
+  // Whether the class overrides the frame callback (a FrameCallback bit).
+  bool HasFrameCallback(unsigned callback) const { return (frameCallbacks_ & callback) != 0; }
 
   // Runs the routine at once up to its first wait; it then resumes in the frame loop
   // until it ends, is stopped, or this component is destroyed or its GameObject
@@ -159,7 +176,27 @@ class MonoBehaviour : public Behaviour {
  private:
   friend struct ComponentAccess;
   bool started_ = false;
+  unsigned frameCallbacks_ = ~0u;
 };
+
+namespace detail {
+// Which frame callbacks T overrides: an inherited member function's pointer has the
+// type of the class that declares it.
+template <class T>
+unsigned FrameCallbacksOf() {
+  if constexpr (!std::is_base_of_v<MonoBehaviour, T> || std::is_same_v<T, MonoBehaviour>) {
+    return ~0u;
+  } else {
+    using Plain = void (MonoBehaviour::*)();
+    unsigned mask = 0;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) mask |= kFixedUpdateCallback;
+    if (!std::is_same_v<decltype(&T::Update), Plain>) mask |= kUpdateCallback;
+    if (!std::is_same_v<decltype(&T::LateUpdate), Plain>) mask |= kLateUpdateCallback;
+    if (!std::is_same_v<decltype(&T::OnGUI), Plain>) mask |= kOnGUICallback;
+    return mask;
+  }
+}
+}  // namespace detail
 
 // Registers a method with no argument, callable by Invoke and object messages.
 template <class T>
@@ -183,6 +220,7 @@ struct ComponentAccess {
   static bool& enableSent(Component* c) { return c->enableSent_; }
   static bool& destroying(Component* c) { return c->destroying_; }
   static bool& started(MonoBehaviour* b) { return b->started_; }
+  static void SetFrameCallbacks(MonoBehaviour* b, unsigned mask) { b->frameCallbacks_ = mask; }
   static void SetGameObject(Component* c, GameObject* go) { c->gameObject_ = go; }
 };
 

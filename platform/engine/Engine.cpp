@@ -76,27 +76,33 @@ void CallLogged(const char* what, MonoBehaviour* b, Fn& fn) {
 }
 
 template <class Fn>
-void ForEachLiveBehaviour(bool requireStarted, const char* what, Fn fn) {
+void ForEachLiveBehaviour(bool requireStarted, const char* what, Fn fn, unsigned callback = ~0u) {
   std::vector<detail::BehaviourEntry> entries;
   detail::BehaviourEntries(entries);
   for (const auto& entry : entries) {
     MonoBehaviour* b = entry.get();
-    if (!b || !b->isActiveAndEnabled()) continue;
+    if (!b || !b->HasFrameCallback(callback) || !b->isActiveAndEnabled()) continue;
     if (requireStarted && !b->started()) continue;
     CallLogged(what, b, fn);
   }
 }
 
 void RunStarts() {
-  std::vector<detail::BehaviourEntry> entries;
-  detail::BehaviourEntries(entries);
+  std::vector<Ref<MonoBehaviour>> candidates = detail::TakeUnstarted();
+  if (candidates.empty()) return;
+  std::vector<Ref<MonoBehaviour>> waiting;
   auto start = [](MonoBehaviour* b) { b->Start(); };
-  for (const auto& entry : entries) {
-    MonoBehaviour* b = entry.get();
-    if (!b || b->started() || !b->isActiveAndEnabled()) continue;
+  for (auto& ref : candidates) {
+    MonoBehaviour* b = ref.get();
+    if (!b || b->started()) continue;
+    if (!b->isActiveAndEnabled()) {
+      waiting.push_back(std::move(ref));
+      continue;
+    }
     ComponentAccess::started(b) = true;
     CallLogged("Start", b, start);
   }
+  detail::KeepUnstarted(std::move(waiting));
 }
 
 void DeliverMainThreadWork() {
@@ -130,7 +136,7 @@ void RunFixedSteps() {
     c.fixedTime += step;
     ++steps;
     c.inFixed = true;
-    ForEachLiveBehaviour(true, "FixedUpdate", [](MonoBehaviour* b) { b->FixedUpdate(); });
+    ForEachLiveBehaviour(true, "FixedUpdate", [](MonoBehaviour* b) { b->FixedUpdate(); }, kFixedUpdateCallback);
     c.inFixed = false;
   }
   if (c.fixedAccumulator < 0.0) c.fixedAccumulator = 0.0;
@@ -167,16 +173,16 @@ void Step(float dt) {
   DeliverMainThreadWork();
   RunStarts();
   RunFixedSteps();
-  ForEachLiveBehaviour(true, "Update", [](MonoBehaviour* b) { b->Update(); });
+  ForEachLiveBehaviour(true, "Update", [](MonoBehaviour* b) { b->Update(); }, kUpdateCallback);
   detail::RunInvokes();
   detail::ResumeRoutines(false);
-  ForEachLiveBehaviour(true, "LateUpdate", [](MonoBehaviour* b) { b->LateUpdate(); });
+  ForEachLiveBehaviour(true, "LateUpdate", [](MonoBehaviour* b) { b->LateUpdate(); }, kLateUpdateCallback);
   {
     std::vector<std::function<void()>> hooks;
     for (auto& [id, fn] : e.renderHooks) hooks.push_back(fn);
     for (auto& fn : hooks) detail::CallSafely("a render hook", fn);
   }
-  ForEachLiveBehaviour(true, "OnGUI", [](MonoBehaviour* b) { b->OnGUI(); });
+  ForEachLiveBehaviour(true, "OnGUI", [](MonoBehaviour* b) { b->OnGUI(); }, kOnGUICallback);
   detail::ResumeRoutines(true);
   detail::ProcessPendingDestroys();
   detail::ProcessPendingSceneLoad();

@@ -1,6 +1,7 @@
 #include "platform/engine/GameObject.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -19,6 +20,7 @@ struct World {
   std::vector<std::unique_ptr<GameObject>> objects;  // live, creation order
   std::vector<GameObject*> roots;                    // sibling order
   std::vector<Ref<MonoBehaviour>> behaviours;        // added order; dead ones pruned later
+  std::vector<Ref<MonoBehaviour>> unstarted;         // added order, Start not yet run
   std::vector<std::unique_ptr<Object>> graveyard;    // destroyed, freed at the safe point
   std::vector<PendingDestroy> pending;
   int buildDepth = 0;
@@ -173,7 +175,11 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
   ComponentAccess::SetGameObject(raw, this);
   raw->Object::set_name(name());
   components_.push_back(std::move(c));
-  if (auto* mb = dynamic_cast<MonoBehaviour*>(raw)) world().behaviours.emplace_back(mb);
+  if (auto* mb = dynamic_cast<MonoBehaviour*>(raw)) {
+    ComponentAccess::SetFrameCallbacks(mb, mb->classInfo().frameCallbacks);
+    world().behaviours.emplace_back(mb);
+    world().unstarted.emplace_back(mb);
+  }
   if (!detail::Building() && !destroying_) detail::SyncComponent(raw);
   return raw;
 }
@@ -360,6 +366,19 @@ namespace detail {
 
 std::vector<Ref<MonoBehaviour>> BehavioursSnapshot() { return world().behaviours; }
 
+std::vector<Ref<MonoBehaviour>> TakeUnstarted() {
+  std::vector<Ref<MonoBehaviour>> out;
+  out.swap(world().unstarted);
+  return out;
+}
+
+void KeepUnstarted(std::vector<Ref<MonoBehaviour>> waiting) {
+  auto& list = world().unstarted;
+  // Those added meanwhile come after the ones that waited longer.
+  waiting.insert(waiting.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+  list.swap(waiting);
+}
+
 void BehaviourEntries(std::vector<BehaviourEntry>& out) {
   const auto& list = world().behaviours;
   out.clear();
@@ -462,6 +481,7 @@ void ResetWorld() {
   DestroyAllObjects();
   w.pending.clear();
   w.behaviours.clear();
+  w.unstarted.clear();
   FreeDestroyed();
   // Anything left (made during teardown and never rooted) goes too.
   w.objects.clear();

@@ -171,6 +171,10 @@ struct BehaviourEntry {
   MonoBehaviour* get() const { return life->object ? behaviour : nullptr; }
 };
 void BehaviourEntries(std::vector<BehaviourEntry>& out);
+// Behaviours whose Start has not run, in the order added: taken for a pass, and those
+// still waiting (inactive or disabled) handed back.
+std::vector<Ref<MonoBehaviour>> TakeUnstarted();
+void KeepUnstarted(std::vector<Ref<MonoBehaviour>> waiting);
 // Runs a callback; an exception from it is logged, never passed on.
 void CallSafely(const char* what, const std::function<void()>& fn);
 // Brings Awake/OnEnable/OnDisable of the subtree in line with its active state.
