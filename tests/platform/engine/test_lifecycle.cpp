@@ -420,3 +420,49 @@ TEST_F(LifecycleTest, GlClearIsRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only Update, through an intermediate class; the leaf class adds nothing.
+class UpdatesOnly : public MonoBehaviour {
+  Z5_COMPONENT(UpdatesOnly, MonoBehaviour)
+ public:
+  void Update() override { g_log.push_back("UpdatesOnly:Update"); }
+};
+class InheritsUpdate : public UpdatesOnly {
+  Z5_COMPONENT(InheritsUpdate, UpdatesOnly)
+};
+// Overrides LateUpdate below a class that overrides Update.
+class AddsLateUpdate : public UpdatesOnly {
+  Z5_COMPONENT(AddsLateUpdate, UpdatesOnly)
+ public:
+  void LateUpdate() override { g_log.push_back("AddsLateUpdate:LateUpdate"); }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, FrameCallbacksInheritedThroughAnIntermediateClassStillRun) {
+  GameObject::Create("a")->AddComponent<InheritsUpdate>();
+  GameObject::Create("b")->AddComponent<AddsLateUpdate>();
+  Engine::Step(0.01f);
+  EXPECT_EQ(Take(), (Lines{"UpdatesOnly:Update", "UpdatesOnly:Update", "AddsLateUpdate:LateUpdate"}));
+  EXPECT_TRUE(GameObject::Find("a")->GetComponent<InheritsUpdate>()->HasFrameCallback(kUpdateCallback));
+  EXPECT_FALSE(GameObject::Find("a")->GetComponent<InheritsUpdate>()->HasFrameCallback(kLateUpdateCallback));
+}
+
+TEST_F(LifecycleTest, StartWaitsForActivationAndKeepsTheOrderAdded) {
+  MakeRecorder("first", {}, false);
+  MakeRecorder("second");
+  Engine::Step(0.01f);
+  EXPECT_EQ(Take(), (Lines{"second:Awake", "second:OnEnable", "second:Start", "second:Update", "second:LateUpdate",
+                           "second:OnGUI"}));
+  for (GameObject* go : GameObject::AllObjects())
+    if (go->name() == "first") go->SetActive(true);
+  MakeRecorder("third");
+  Take();
+  Engine::Step(0.01f);
+  Lines lines = Take();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "first:Start");
+  EXPECT_EQ(lines[1], "third:Start");
+}
