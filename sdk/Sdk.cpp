@@ -3,11 +3,13 @@
 #include "platform/engine/Scene.h"
 #include "platform/lua/Runtime.h"
 #include "sdk/AgentRegistry.h"
+#include "sdk/ApplePlatform.h"
 #include "sdk/ExtendedPlatform.h"
 #include "sdk/PermissionManager.h"
 #include "sdk/QVTSDKMessageListener.h"
 #include "sdk/Statics.h"
 #include "sdk/Tolva.h"
+#include "sdk/TolvaPlatform.h"
 
 namespace sdk {
 
@@ -16,6 +18,8 @@ namespace {
 void RegisterAgents() {
   AgentRegistry::Add<PermissionManager>(Tolva::PERMISSIONMANARGER_AGENT);
   AgentRegistry::Add<ExtendedPlatform>(Tolva::PLATFORM_EXTENDED_AGENT);
+  AgentRegistry::Add<TolvaPlatform>(Tolva::PLATFORM_TOLVA_AGENT);
+  AgentRegistry::Add<ApplePlatform>(Tolva::PLATFORM_APPLE_AGENT);
 }
 }  // namespace
 
