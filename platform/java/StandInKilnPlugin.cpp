@@ -10,6 +10,7 @@
 #include "platform/java/Host.h"
 #include "platform/java/Proxy.h"
 #include "platform/java/StandInDevice.h"
+#include "platform/java/StandInKilnPluginAccount.h"
 
 namespace java {
 
@@ -37,9 +38,6 @@ State& state() {
 }
 
 std::atomic<bool> g_installed{false};
-
-// A login answer: the first argument is the account's session text.
-constexpr const char* kLoginSuccess = "1@@@1@@@session-100000001###100000001";
 
 void Send(const std::string& message) {
   {
@@ -125,6 +123,7 @@ void Define() {
         break;
     }
   }
+  DefineAccount();
   for (const PluginCall& call : Calls()) DefineCall(call);
   std::vector<PluginCall> extra;
   {
@@ -171,7 +170,8 @@ const std::vector<PluginClass>& Classes() {
 }
 
 const std::vector<PluginCall>& Calls() {
-  static const std::vector<PluginCall> calls = {
+  static const std::vector<PluginCall> calls = [] {
+    std::vector<PluginCall> all = {
       // Permissions (instance methods of the Instance() object).
       {kPermissionManager, "RequestPermission", {K::String}, {}, {}},
       {kPermissionManager, "RequestPermissions", {K::Strings}, {}, {}},
@@ -202,7 +202,10 @@ const std::vector<PluginCall>& Calls() {
       {kQvTools, "GetDeviceLanguageAfterMapping", {}, Value(0), {}},
       {kQvTools, "GetFacebookAndroidKeyHashes", {}, Value("ZmFrZS1rZXktaGFzaA=="), {}},
       {kQvTools, "RestartKiln", {}, {}, {}},
-  };
+    };
+    for (PluginCall& c : AccountCalls()) all.push_back(std::move(c));
+    return all;
+  }();
   return calls;
 }
 
@@ -224,17 +227,16 @@ void ResetExtraCalls() {
 }
 
 Scenario DefaultScenario() {
-  return {
+  Scenario scenario = {
       {kPermissionManager, "RequestPermission", {{2, "0@@@1@@@{0}"}}},
       {kPermissionManager, "RequestPermissions", {{2, "0@@@1@@@{0}"}}},
-      {kTolvaPlatform, "OpenLoginAccountPanel", {{10, kLoginSuccess}}},
-      {kLoginMgr, "LoginByHashAccountId", {{5, kLoginSuccess}}},
-      {kLoginMgr, "LoginByOneClickV2", {{5, kLoginSuccess}}},
       {kGooglePlatform, "InitGoogleIAB", {{3, "2@@@1@@@1"}}},
       {kGooglePlatform, "DoPurchase", {{10, "2@@@2@@@{0}"}}},
       {kOneStorePlatform, "InitOneStoreIAP", {{3, "12@@@1@@@1###1"}}},
       {kOneStorePlatform, "DoPurchase", {{10, "12@@@1@@@4###1"}}},
   };
+  for (Rule& r : AccountScenario()) scenario.push_back(std::move(r));
+  return scenario;
 }
 
 Scenario CurrentScenario() {
