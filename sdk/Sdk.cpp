@@ -5,6 +5,8 @@
 #include "sdk/AgentRegistry.h"
 #include "sdk/ApplePlatform.h"
 #include "sdk/ExtendedPlatform.h"
+#include "sdk/GooglePlatform.h"
+#include "sdk/IOSPlatform.h"
 #include "sdk/PermissionManager.h"
 #include "sdk/QVTSDKMessageListener.h"
 #include "sdk/Statics.h"
@@ -20,6 +22,8 @@ void RegisterAgents() {
   AgentRegistry::Add<ExtendedPlatform>(Tolva::PLATFORM_EXTENDED_AGENT);
   AgentRegistry::Add<TolvaPlatform>(Tolva::PLATFORM_TOLVA_AGENT);
   AgentRegistry::Add<ApplePlatform>(Tolva::PLATFORM_APPLE_AGENT);
+  AgentRegistry::Add<GooglePlatform>(Tolva::PLATFORM_GOOGLE_AGENT);
+  AgentRegistry::Add<IOSPlatform>(Tolva::PLATFORM_IOS_AGENT);
 }
 }  // namespace
 

@@ -1,0 +1,7 @@
+#include "sdk/iCloudPlatform.h"
+
+namespace sdk {
+
+iCloudPlatform::iCloudPlatform() = default;
+
+}  // namespace sdk
