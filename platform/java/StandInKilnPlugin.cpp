@@ -11,6 +11,7 @@
 #include "platform/java/Proxy.h"
 #include "platform/java/StandInDevice.h"
 #include "platform/java/StandInKilnPluginAccount.h"
+#include "platform/java/StandInKilnPluginStore.h"
 
 namespace java {
 
@@ -125,6 +126,7 @@ void Define() {
   }
   DefineAccount();
   for (const PluginCall& call : Calls()) DefineCall(call);
+  for (const PluginCall& call : StoreCalls()) DefineCall(call);
   std::vector<PluginCall> extra;
   {
     std::lock_guard lock(state().mutex);
@@ -230,12 +232,9 @@ Scenario DefaultScenario() {
   Scenario scenario = {
       {kPermissionManager, "RequestPermission", {{2, "0@@@1@@@{0}"}}},
       {kPermissionManager, "RequestPermissions", {{2, "0@@@1@@@{0}"}}},
-      {kGooglePlatform, "InitGoogleIAB", {{3, "2@@@1@@@1"}}},
-      {kGooglePlatform, "DoPurchase", {{10, "2@@@2@@@{0}"}}},
-      {kOneStorePlatform, "InitOneStoreIAP", {{3, "12@@@1@@@1###1"}}},
-      {kOneStorePlatform, "DoPurchase", {{10, "12@@@1@@@4###1"}}},
   };
   for (Rule& r : AccountScenario()) scenario.push_back(std::move(r));
+  for (Rule& r : StoreScenario()) scenario.push_back(std::move(r));
   return scenario;
 }
 
