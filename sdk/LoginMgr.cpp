@@ -4,8 +4,17 @@
 #include "platform/java/Host.h"
 #include "platform/java/Value.h"
 #include "sdk/Statics.h"
+#include "sdk/TolvaFunction.h"
 
 namespace sdk {
+
+namespace {
+// A URL argument: secret when it carries credentials.
+java::Value UrlArg(const std::string& url) {
+  java::Value v(url);
+  return TolvaFunction::RedactUrl(url) == url ? v : java::Value::Secret(std::move(v));
+}
+}  // namespace
 
 bool LoginMgr::Initialize() {
   if (_initRan) return _initialized;
@@ -20,12 +29,12 @@ bool LoginMgr::Initialize() {
 }
 
 std::string LoginMgr::GetServiceURL() { return Call<std::string>("GetServiceURL"); }
-void LoginMgr::SetServiceURL(const std::string& url) { Call("SetServiceURL", url); }
-void LoginMgr::SetDSSDownloadURL(const std::string& url) { Call("SetDSSDownloadURL", url); }
+void LoginMgr::SetServiceURL(const std::string& url) { Call("SetServiceURL", UrlArg(url)); }
+void LoginMgr::SetDSSDownloadURL(const std::string& url) { Call("SetDSSDownloadURL", UrlArg(url)); }
 std::string LoginMgr::GetDSSDownloadURL() { return Call<std::string>("GetDSSDownloadURL"); }
-void LoginMgr::SetDSSUploadURL(const std::string& url) { Call("SetDSSUploadURL", url); }
-void LoginMgr::SetImagePersonalUploadURL(const std::string& url) { Call("SetImagePersonalUploadURL", url); }
-void LoginMgr::SetImageMessageUploadURL(const std::string& url) { Call("SetImageMessageUploadURL", url); }
+void LoginMgr::SetDSSUploadURL(const std::string& url) { Call("SetDSSUploadURL", UrlArg(url)); }
+void LoginMgr::SetImagePersonalUploadURL(const std::string& url) { Call("SetImagePersonalUploadURL", UrlArg(url)); }
+void LoginMgr::SetImageMessageUploadURL(const std::string& url) { Call("SetImageMessageUploadURL", UrlArg(url)); }
 
 void LoginMgr::ClearInfoForLogin() { Call("ClearInfoForLogin"); }
 void LoginMgr::ClearTolvaInfoForLogin() { Call("ClearTolvaInfoForLogin"); }

@@ -5,9 +5,9 @@
 // one instance call on it; without the object the calls answer the default value.
 // Outcomes of logins and bindings come back as the core platform's messages.
 //
-// Passwords are passed as secrets (the call journal prints "***"); the getters of the
-// one-click password, login session, pass key and access token answer secrets that
-// no line of this class logs.
+// Passwords, and URLs that carry credentials, are passed as secrets (the call journal
+// prints "***"); the getters of the one-click password, login session, pass key and
+// access token answer secrets that no line of this class logs.
 
 #include <optional>
 #include <string>
