@@ -1,5 +1,8 @@
 #include "sdk/Sdk.h"
 
+#include "host/Hooks.h"
+#include "host/Z6IOSUtil.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/lua/Runtime.h"
 #include "sdk/AgentRegistry.h"
@@ -7,10 +10,12 @@
 #include "sdk/ExtendedPlatform.h"
 #include "sdk/GooglePlatform.h"
 #include "sdk/IOSPlatform.h"
+#include "sdk/MIDasIOSPay.h"
 #include "sdk/PermissionManager.h"
 #include "sdk/QVTSDKMessageListener.h"
 #include "sdk/Statics.h"
 #include "sdk/Tolva.h"
+#include "sdk/TolvaSDKControl.h"
 #include "sdk/TolvaPlatform.h"
 
 namespace sdk {
@@ -25,6 +30,23 @@ void RegisterAgents() {
   AgentRegistry::Add<GooglePlatform>(Tolva::PLATFORM_GOOGLE_AGENT);
   AgentRegistry::Add<IOSPlatform>(Tolva::PLATFORM_IOS_AGENT);
 }
+
+// The facade component, and the host's hooks into it: the start-up storage check and
+// the iOS payment messages.
+void RegisterFacade() {
+  engine::ComponentRegistry::Register<TolvaSDKControl>("TolvaSDKControl");
+  host::hooks::SetStoragePermissionCheck([] {
+    try {
+      return TolvaSDKControl::CheckReadWritePermissionStatus();
+    } catch (const std::exception& e) {
+      // Not granted: the host then asks for the permissions.
+      engine::Debug::LogError(std::string("storage permission check failed: ") + e.what());
+      return false;
+    }
+  });
+  host::Z6IOSUtil::SetMidasHandler(
+      [](const std::string& message) { MIDasIOSPay::Instance().handleMidasSdkCallBack(message); });
+}
 }  // namespace
 
 void Register() {
@@ -33,6 +55,7 @@ void Register() {
   Tolva::RegisterMessages();
   RegisterAgents();
   lua::Bindings::Add("sdk", &BindSdk);
+  RegisterFacade();
 }
 
 void ResetStatics() {

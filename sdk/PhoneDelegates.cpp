@@ -1,0 +1,10 @@
+#include "sdk/PhoneDelegates.h"
+
+namespace sdk {
+
+TelephoneVerifyRequests& telephoneVerifyRequests() {
+  static TelephoneVerifyRequests requests;
+  return requests;
+}
+
+}  // namespace sdk

@@ -1,0 +1,38 @@
+#pragma once
+// The phone-verification platform's result delegates that the script facade
+// subscribes, and the phone requests the facade makes, declared ahead of the platform
+// class itself so that the facade needs none of its code. When TelephoneVerifyPlatform
+// lands it keeps these delegates as its own fields and fills telephoneVerifyRequests().
+//
+// The phone results carry no data.
+
+#include <functional>
+#include <string>
+
+#include "sdk/Delegate.h"
+
+namespace sdk {
+
+struct TelephoneVerifyResults {
+  static inline Delegate<> doEventHasBinded{"TelephoneVerifyPlatform.doEventHasBinded"};
+  static inline Delegate<> doEventBindSucceeded{"TelephoneVerifyPlatform.doEventBindSucceeded"};
+  static inline Delegate<> doEventBindFailed{"TelephoneVerifyPlatform.doEventBindFailed"};
+  static inline Delegate<> doEventVerifyCodeTimeout{"TelephoneVerifyPlatform.doEventVerifyCodeTimeout"};
+  static inline Delegate<> doEventBindFailLock{"TelephoneVerifyPlatform.doEventBindFailLock"};
+};
+
+// What the facade asks of TelephoneVerifyPlatform.Instance(). Without the platform
+// (unset entries) the facade's phone operations send nothing and raise no event, and
+// the account reads as not bound. Kept across sdk::ResetStatics: it is wiring, like the agent table.
+struct TelephoneVerifyRequests {
+  std::function<bool(const std::string& telephoneNumber)> checkTelephoneNumberFormat;
+  std::function<void(const std::string& telephoneNumber)> startTelephoneBind;
+  std::function<void(const std::string& verifyCode)> doTelephoneBind;
+  std::function<bool()> isBind;
+
+  // Whether the platform is there to be asked.
+  bool present() const { return checkTelephoneNumberFormat && startTelephoneBind; }
+};
+TelephoneVerifyRequests& telephoneVerifyRequests();
+
+}  // namespace sdk

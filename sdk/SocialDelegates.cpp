@@ -1,0 +1,10 @@
+#include "sdk/SocialDelegates.h"
+
+namespace sdk {
+
+FacebookRequests& facebookRequests() {
+  static FacebookRequests requests;
+  return requests;
+}
+
+}  // namespace sdk
