@@ -10,6 +10,7 @@
 #include "host/CallLuaFunc.h"
 #include "host/Host.h"
 #include "platform/engine/GameObject.h"
+#include "platform/java/StandInCallMethod.h"
 #include "platform/lua/Lua.h"
 #include "sdk/PhoneDelegates.h"
 #include "sdk/SocialDelegates.h"
@@ -48,6 +49,7 @@ class FacadeTest : public SdkTest {
  protected:
   void SetUp() override {
     SdkTest::SetUp();
+    java::StandInCallMethod::Install();  // the device bridge of the permission checks
     lua::Bindings::Clear();
     host::ResetStatics();
     host::Register();
