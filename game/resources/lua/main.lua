@@ -3,11 +3,13 @@
 -- First run: logs through the overlay, registers pause and resume functions, a
 -- listener table and the global dispatcher, talks to the Java side, then asks for a
 -- soft restart (the first scene again) after 1.5 s. Second run (the splash stage is
--- 3 by then): quits the application after 2 s.
+-- 3 by then): quits the application after 2 s. Both runs log in and buy through the
+-- SDK facade (a new account first, the stored login after the restart).
 
 local road = require("lua.road")
 local device = require("lua.demo_device")
 local bundles = require("lua.demo_bundles")
+local sdk = require("lua.demo_sdk")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -20,6 +22,7 @@ function main()
 
   road.listenToJava()
   road.registerDispatcher()
+  sdk.run()
 
   host:Delay(0.5, function()
     road.say("main: half a second later, frame " .. Time.frameCount)
