@@ -183,6 +183,7 @@ struct HttpTestServer::Impl {
 HttpTestServer::HttpTestServer() : impl_(std::make_unique<Impl>()) {
   impl_->Routes();
   impl_->server.set_keep_alive_max_count(1000000);
+  impl_->server.set_tcp_nodelay(true);  // no 40 ms Nagle stalls between header and body writes
   impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
   if (impl_->port <= 0) throw std::runtime_error("the test server could not bind a loopback port");
   impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
