@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/engine/Paths.h"
 #include "resources/Z5HttpLuaTool.h"
 #include "tests/resources/test_http_fixture.h"
 
@@ -254,6 +255,26 @@ TEST_F(HttpToolTest, NativeRequestFormCallsItsCallbacks) {
                    [&](std::string_view s) { got.push_back("fail:" + std::string(s)); }, std::string("q=1"));
   ASSERT_TRUE(StepUntil([&] { return !got.empty(); }));
   EXPECT_THAT(got, ElementsAre("ok:POST\napplication/x-www-form-urlencoded\nq=1"));
+}
+
+}  // namespace
+}  // namespace httptest
+
+namespace httptest {
+namespace {
+using ::testing::ElementsAre;
+
+TEST_F(HttpToolTest, DemoModuleShowsTheFailureRoad) {
+  const std::string old = engine::Paths::BuiltinResources();
+  engine::Paths::SetBuiltinResources(std::string(Z5_SOURCE_DIR) + "/game/resources");
+  MakeHost();
+  const std::string closed = "http://127.0.0.1:" + std::to_string(HttpTestServer::ClosedPort()) + "/demo";
+  Run("require('lua.demo_http').run('" + closed + "', function(n) Record('done:' .. n) end)");
+  ASSERT_TRUE(StepUntilRecords(1));
+  EXPECT_THAT(Records(), ElementsAre("done:0"));
+  EXPECT_TRUE(log.Contains("http: failure \"Cannot connect to destination host\""));
+  EXPECT_TRUE(log.Contains("http: completion with 0 byte(s)"));
+  engine::Paths::SetBuiltinResources(old);
 }
 
 }  // namespace
