@@ -9,6 +9,7 @@
 
 #include "host/Host.h"
 #include "resources/bind_resources.h"
+#include "sdk/Sdk.h"
 #include "platform/core/Numbers.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/Video.h"
 #include "platform/java/StandInCallMethod.h"
 #include "platform/java/StandInDevice.h"
+#include "platform/java/StandInKilnPlugin.h"
 #include "platform/pool/ObjectPool.h"
 #include "player/DemoComponents.h"
 
@@ -136,10 +138,14 @@ int Run(const Options& options, const std::atomic<bool>& stop, std::ostream& out
   pool::RegisterComponents();
   host::ResetStatics();
   resources::ResetStatics();
+  sdk::ResetStatics();
   host::Register();
   resources::Register();
+  sdk::Register();
   java::StandInDevice::Install();
   java::StandInCallMethod::Install();
+  java::StandInKilnPlugin::Install();
+  java::StandInKilnPlugin::ResetScenario();
   java::StandInDevice::ResetProfile();
   java::StandInCallMethod::ResetFacts();
   if (!options.deviceFile.empty()) {
