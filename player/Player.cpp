@@ -188,6 +188,7 @@ int Run(const Options& options, const std::atomic<bool>& stop, std::ostream& out
 
   engine::Engine::SendApplicationQuit();
   engine::Engine::Reset();
+  resources::ResetStatics();  // waits for download workers still writing their files
   engine::Time::SetRealClock(nullptr);
   engine::Settings::Close();
   return 0;

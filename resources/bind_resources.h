@@ -13,12 +13,17 @@ void BindLoader(lua::Registrar& r);
 // Binds Z5IO under its own name. Z5FileUtil and Z5PersistentData have no script surface.
 void BindFiles(lua::Registrar& r);
 
+// Binds Z5HttpLuaTool, Z5HttpClient and the engine form WWWForm under their own
+// names. Z5HttpClient derives from MonoBehaviour: run after the engine's binder.
+void BindHttp(lua::Registrar& r);
+
 // Registers the component types ("Z5AssetBundleLoader", and "Renderer" unless another
 // is registered), the lua binder "resources", and the host's hooks: the loader reset of
 // the soft restart and the loading panel's template load. Call after host::Register().
 void Register();
 
-// Back to a fresh process: no loader recorded, not initialised (tests).
+// Back to a fresh process: no loader recorded, not initialised, no HTTP client or
+// download workers, no idle connections (tests).
 void ResetStatics();
 
 }  // namespace resources

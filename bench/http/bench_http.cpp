@@ -25,7 +25,7 @@
 #include "resources/Z5Http.h"
 #include "resources/Z5HttpClient.h"
 #include "resources/Z5HttpLuaTool.h"
-#include "resources/bind_resources_http.h"
+#include "resources/bind_resources.h"
 #include "tests/resources/HttpTestServer.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "platform/lua/Lua.h"
 #include "resources/Z5Http.h"
 #include "resources/Z5HttpClient.h"
-#include "resources/bind_resources_http.h"
+#include "resources/bind_resources.h"
 #include "tests/resources/HttpTestServer.h"
 
 namespace httptest {

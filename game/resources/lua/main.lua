@@ -9,6 +9,7 @@
 local road = require("lua.road")
 local device = require("lua.demo_device")
 local bundles = require("lua.demo_bundles")
+local http = require("lua.demo_http")
 local sdk = require("lua.demo_sdk")
 
 function main()
@@ -31,6 +32,7 @@ function main()
 
   if not secondRun then
     device.run(Application.persistentDataPath)
+    http.run()
     bundles.run(function(ok) road.say("main: bundle demo " .. (ok and "done" or "failed")) end)
   end
 
