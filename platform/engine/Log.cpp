@@ -121,6 +121,14 @@ std::vector<std::string> LogCapture::Lines() const {
   return out;
 }
 
+std::vector<std::string> LogCapture::Messages(LogType type) const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  for (auto& m : messages_)
+    if (m.type == type) out.push_back(m.message);
+  return out;
+}
+
 void LogCapture::Clear() {
   std::lock_guard lock(mutex_);
   messages_.clear();

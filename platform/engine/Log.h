@@ -55,6 +55,7 @@ class LogCapture {
   bool Contains(LogType type, std::string_view text) const;
   int Count(std::string_view text) const;
   std::vector<std::string> Lines() const;  // "[Type] message" each
+  std::vector<std::string> Messages(LogType type) const;  // the texts of that type, in order
   void Clear();
 
  private:

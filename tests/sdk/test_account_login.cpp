@@ -26,24 +26,8 @@ using Strings = std::vector<std::string>;
 namespace plugin = java::StandInKilnPlugin;
 using F = TolvaFunction;
 
-std::vector<std::string> OfType(const engine::LogCapture& log, engine::LogType type) {
-  std::vector<std::string> out;
-  for (const auto& m : log.messages())
-    if (m.type == type) out.push_back(m.message);
-  return out;
-}
-
-class AccountTest : public SdkTest {
+class AccountTest : public PlatformTest {
  protected:
-  void SetUp() override {
-    SdkTest::SetUp();
-    Touch();
-    java::Journal::Clear();
-    log_.Clear();
-  }
-
-  std::vector<std::string> Warnings() const { return OfType(log_, engine::LogType::Warning); }
-  std::vector<std::string> Errors() const { return OfType(log_, engine::LogType::Error); }
 
   // Calls of a method (any class of the plugin's account side).
   static int Calls(const char* className, const char* method) { return java::Journal::Count(className, method); }
@@ -319,7 +303,7 @@ TEST_F(AccountTest, UrlLogLinesRedactCredentials) {
   F::SetServiceUrl("https://gm:pw@api.example.com/v1?lang=zh&token=abc");
   F::SetDSSDownloadURL("https://dss.example.com/d");
   F::SetDSSUploadURL("https://dss.example.com/u?sessionKey=k1");
-  EXPECT_THAT(OfType(log_, engine::LogType::Log),
+  EXPECT_THAT(Logs(),
               ElementsAre("[Override Tolva ServiceURL] url => https://***@api.example.com/v1?lang=zh&token=***",
                           "[Override DSS DownloadURL] url => https://dss.example.com/d",
                           "[Override DSS UploadURL] url => https://dss.example.com/u?sessionKey=***"));
@@ -451,7 +435,7 @@ TEST_F(AccountTest, ReplyRegistrationLogsNewAndOverriddenActionsOnly) {
   TolvaAdditionalProtocols::OnReplyRegister(eNetCmd_Extended::BillingActionV2_reply, billing);
   TolvaAdditionalProtocols::OnReplyRegister(eNetCmd_Extended::BillingActionV2_reply, other);
   TolvaAdditionalProtocols::OnReplyRegister(eNetCmd_Extended::RequestMobileMailAccount_reply, billing);
-  EXPECT_THAT(OfType(log_, engine::LogType::Log),
+  EXPECT_THAT(Logs(),
               ElementsAre("Added new command BillingActionV2_reply, action Billing",
                           "command BillingActionV2_replyoverride action from Billing to Other",
                           "Added new command RequestMobileMailAccount_reply, action Billing"));

@@ -21,27 +21,7 @@ using Strings = std::vector<std::string>;
 using T = TolvaPlatform;
 using A = ApplePlatform;
 
-std::vector<std::string> LinesOfType(const engine::LogCapture& log, engine::LogType type) {
-  std::vector<std::string> out;
-  for (const auto& m : log.messages())
-    if (m.type == type) out.push_back(m.message);
-  return out;
-}
-
-std::string MissedLine(const std::string& field) { return std::string(kDelegateMissed) + field; }
-
-class CorePlatformTest : public SdkTest {
- protected:
-  void SetUp() override {
-    SdkTest::SetUp();
-    Touch();
-    java::Journal::Clear();
-    log_.Clear();
-  }
-  std::vector<std::string> Warnings() const { return LinesOfType(log_, engine::LogType::Warning); }
-  std::vector<std::string> Errors() const { return LinesOfType(log_, engine::LogType::Error); }
-  std::vector<std::string> Logs() const { return LinesOfType(log_, engine::LogType::Log); }
-};
+using CorePlatformTest = PlatformTest;
 
 // --- The code tables ---
 

@@ -112,4 +112,22 @@ class SdkTest : public ::testing::Test {
   engine::LogCapture log_;
 };
 
+// A platform's tests: the receiver in place, and the journal and log empty.
+class PlatformTest : public SdkTest {
+ protected:
+  void SetUp() override {
+    SdkTest::SetUp();
+    Touch();
+    java::Journal::Clear();
+    log_.Clear();
+  }
+  std::vector<std::string> Warnings() const { return log_.Messages(engine::LogType::Warning); }
+  std::vector<std::string> Errors() const { return log_.Messages(engine::LogType::Error); }
+  std::vector<std::string> Logs() const { return log_.Messages(engine::LogType::Log); }
+  std::size_t LogCount() const { return log_.messages().size(); }
+};
+
+// The warning of a result nobody subscribed ("Class.field").
+inline std::string MissedLine(const std::string& field) { return std::string(kDelegateMissed) + field; }
+
 }  // namespace sdk::test

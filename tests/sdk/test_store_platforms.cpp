@@ -27,27 +27,8 @@ using G = GooglePlatform;
 using O = OneStorePlatform;
 using I = IOSPlatform;
 
-std::vector<std::string> LinesOf(const engine::LogCapture& log, engine::LogType type) {
-  std::vector<std::string> out;
-  for (const auto& m : log.messages())
-    if (m.type == type) out.push_back(m.message);
-  return out;
-}
 
-std::string Missed(const std::string& slot) { return std::string(kDelegateMissed) + slot; }
-
-class StoreTest : public SdkTest {
- protected:
-  void SetUp() override {
-    SdkTest::SetUp();
-    Touch();
-    java::Journal::Clear();
-    log_.Clear();
-  }
-  std::vector<std::string> Warnings() const { return LinesOf(log_, engine::LogType::Warning); }
-  std::vector<std::string> Errors() const { return LinesOf(log_, engine::LogType::Error); }
-  std::size_t LogCount() const { return log_.messages().size(); }
-};
+using StoreTest = PlatformTest;
 
 // --- The code tables ---
 
@@ -101,7 +82,7 @@ TEST_P(StoreCodeTable, SubscriberGetsTheProjectedArguments) {
 TEST_P(StoreCodeTable, WithoutSubscriberLogsTheExactWarning) {
   const CodeCase& c = GetParam();
   Send(c.message);
-  EXPECT_THAT(Warnings(), ElementsAre(Missed(NameOf(c.slot))));
+  EXPECT_THAT(Warnings(), ElementsAre(MissedLine(NameOf(c.slot))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,7 +176,7 @@ TEST_F(StoreTest, GoogleSuppliedFollowsInitAndKeyMismatch) {
   log_.Clear();
   Send("2@@@1@@@0");
   EXPECT_FALSE(G::Instance().IsSupplied());
-  EXPECT_THAT(Warnings(), ElementsAre(Missed("GooglePlatform.doEventInitFailed")));
+  EXPECT_THAT(Warnings(), ElementsAre(MissedLine("GooglePlatform.doEventInitFailed")));
 }
 
 TEST_F(StoreTest, IosSuppliedFollowsInit) {
@@ -234,7 +215,7 @@ TEST_P(StoreCountGate, GatesOnTheCount) {
   Send(c.message);
   EXPECT_EQ(calls, c.calls);
   if (c.warns) {
-    EXPECT_THAT(Warnings(), ElementsAre(Missed(slot)));
+    EXPECT_THAT(Warnings(), ElementsAre(MissedLine(slot)));
   } else {
     EXPECT_EQ(LogCount(), 0u);
   }

@@ -19,22 +19,8 @@ namespace kiln = java::StandInKilnPlugin;
 using G = GooglePlatform;
 using O = OneStorePlatform;
 
-class StoreRoad : public SdkTest {
+class StoreRoad : public PlatformTest {
  protected:
-  void SetUp() override {
-    SdkTest::SetUp();
-    Touch();
-    java::Journal::Clear();
-    log_.Clear();
-  }
-
-  std::vector<std::string> Warnings() const {
-    std::vector<std::string> out;
-    for (const auto& m : log_.messages())
-      if (m.type == engine::LogType::Warning) out.push_back(m.message);
-    return out;
-  }
-
   // The strings of the last call of that method.
   static std::vector<std::string> LastStrings(const char* cls, const char* method) {
     auto e = java::Journal::Last(cls, method);
