@@ -89,15 +89,6 @@ class DeviceTest : public ::testing::Test {
   std::unique_ptr<lua::Runtime> rt;
 };
 
-// The what() of a call expected to throw, or "" when it did not.
-template <class F>
-std::string ErrorText(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using testfx::ErrorText;
 
 }  // namespace devtest

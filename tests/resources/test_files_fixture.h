@@ -42,13 +42,7 @@ inline std::vector<std::string> Names(const fs::path& folder) {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir = fs::temp_directory_path() / ("z5_files_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testfx::ScratchDir("z5_files");
     oldPersistent = engine::Paths::PersistentData();
     oldAssets = engine::Paths::StreamingAssets();
     java::StandInDevice::Install();
@@ -91,14 +85,6 @@ class FilesTest : public ::testing::Test {
   std::unique_ptr<lua::Runtime> rt;
 };
 
-template <class F>
-std::string ErrorText(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using testfx::ErrorText;
 
 }  // namespace filestest

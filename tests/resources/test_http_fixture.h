@@ -26,6 +26,7 @@
 #include "platform/engine/Messages.h"
 #include "platform/engine/WebRequest.h"
 #include "platform/lua/Lua.h"
+#include "tests/fixtures/ScriptTest.h"
 #include "resources/Z5Http.h"
 #include "resources/Z5HttpClient.h"
 #include "resources/bind_resources.h"
@@ -63,13 +64,7 @@ class HttpTest : public ::testing::Test {
     resources::Z5HttpClient::ResetStatics();
     Server().SetFile(HttpTestServer::Pattern(20000));
     Server().DropFileAfter(-1);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir = fs::temp_directory_path() / ("z5_http_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testfx::ScratchDir("z5_http");
   }
   void TearDown() override {
     resources::Z5HttpClient::JoinWorkers();
@@ -93,29 +88,13 @@ class HttpTest : public ::testing::Test {
     lua::Bindings::Add("test", [](lua::Registrar& r) {
       r.GlobalFunction("Record", [](std::string text) { Records().push_back(text); });
     });
-    rt = std::make_unique<lua::Runtime>();
-    bool done = false;
-    rt->Start([&done] { done = true; });
-    rt->WaitReady();
-    for (int i = 0; i < 100 && !done; ++i)
-      for (auto& fn : engine::MainThread::TakePending().callbacks) fn();
-    ASSERT_TRUE(done);
+    rt = testfx::StartRuntime();
     rt->DoString("URL = '" + Server().Url("") + "'\nDIR = '" + dir.string() + "'");
   }
 
-  std::vector<lua::Value> Run(const std::string& code) {
-    try {
-      return rt->DoString(code);
-    } catch (const lua::Error& e) {
-      ADD_FAILURE() << "script failed: " << e.what() << "\n" << code;
-      return {};
-    }
-  }
+  std::vector<lua::Value> Run(const std::string& code) { return testfx::Run(*rt, code); }
   // The error the code raises, or "" when it raises none.
-  std::string ErrorOf(const std::string& code) {
-    auto r = Run("local ok, err = pcall(function()\n" + code + "\nend)\nif ok then return '' end\nreturn tostring(err)");
-    return !r.empty() && r[0].IsString() ? r[0].AsString() : std::string("(no result)");
-  }
+  std::string ErrorOf(const std::string& code) { return testfx::ErrorOf(*rt, code); }
 
   // A host component as owner: awake (the current host) but disabled, so it runs no
   // start-up of its own; the splash stage is past 0, so it schedules no splash.
