@@ -20,6 +20,11 @@ namespace sdk {
 
 class GooglePlatform : public PlatformSingleton<GooglePlatform> {
  public:
+  // The result slots: dEventProcess without an argument, doProccess (sign-in) with the
+  // argument array.
+  using dEventProcess = Delegate<>;
+  using doProccess = Delegate<MessageArgs>;
+
   static constexpr const char* GOOGLE_PLATFORM_INIT_FINISHED_MSG = "1";
   static constexpr const char* GOOGLE_PLATFORM_PURCHASE_FINISHED_MSG = "2";
   static constexpr const char* GOOGLE_PLATFORM_CANCEL_PURCHASE_MSG = "3";
@@ -41,25 +46,25 @@ class GooglePlatform : public PlatformSingleton<GooglePlatform> {
   static constexpr std::size_t kMaxNotifyImageBytes = 2097152;
 
   // dEventProcess: no argument.
-  static inline Delegate<> doEventInitSucceeded{"GooglePlatform.doEventInitSucceeded"};
-  static inline Delegate<> doEventInitFailed{"GooglePlatform.doEventInitFailed"};
-  static inline Delegate<> doEventPurchaseSucceeded{"GooglePlatform.doEventPurchaseSucceeded"};
-  static inline Delegate<> doEventUserCanceled{"GooglePlatform.doEventUserCanceled"};
-  static inline Delegate<> doEventPurchaseFailed{"GooglePlatform.doEventPurchaseFailed"};
-  static inline Delegate<> doEventDeviceNotSupportGooglePlayService{
+  static inline dEventProcess doEventInitSucceeded{"GooglePlatform.doEventInitSucceeded"};
+  static inline dEventProcess doEventInitFailed{"GooglePlatform.doEventInitFailed"};
+  static inline dEventProcess doEventPurchaseSucceeded{"GooglePlatform.doEventPurchaseSucceeded"};
+  static inline dEventProcess doEventUserCanceled{"GooglePlatform.doEventUserCanceled"};
+  static inline dEventProcess doEventPurchaseFailed{"GooglePlatform.doEventPurchaseFailed"};
+  static inline dEventProcess doEventDeviceNotSupportGooglePlayService{
       "GooglePlatform.doEventDeviceNotSupportGooglePlayService"};
-  static inline Delegate<> doEventMissGoogleAccount{"GooglePlatform.doEventMissGoogleAccount"};
-  static inline Delegate<> doEventRSAKeyNotMatch{"GooglePlatform.doEventRSAKeyNotMatch"};
-  static inline Delegate<> doEventVerifyFail{"GooglePlatform.doEventVerifyFail"};
-  static inline Delegate<> doEventRequestGold{"GooglePlatform.doEventRequestGold"};
-  static inline Delegate<> doEventGooglePlayApiConnected{"GooglePlatform.doEventGooglePlayApiConnected"};
-  static inline Delegate<> doEventGooglePlayApiConnectionSuspended{
+  static inline dEventProcess doEventMissGoogleAccount{"GooglePlatform.doEventMissGoogleAccount"};
+  static inline dEventProcess doEventRSAKeyNotMatch{"GooglePlatform.doEventRSAKeyNotMatch"};
+  static inline dEventProcess doEventVerifyFail{"GooglePlatform.doEventVerifyFail"};
+  static inline dEventProcess doEventRequestGold{"GooglePlatform.doEventRequestGold"};
+  static inline dEventProcess doEventGooglePlayApiConnected{"GooglePlatform.doEventGooglePlayApiConnected"};
+  static inline dEventProcess doEventGooglePlayApiConnectionSuspended{
       "GooglePlatform.doEventGooglePlayApiConnectionSuspended"};
   // doProccess: the argument array (absent when the message had none).
-  static inline Delegate<MessageArgs> doEventGooglePlayLoginSuccess{"GooglePlatform.doEventGooglePlayLoginSuccess"};
-  static inline Delegate<MessageArgs> doEventGooglePlayLoginFail{"GooglePlatform.doEventGooglePlayLoginFail"};
-  static inline Delegate<MessageArgs> doEventGooglePlayLoginCancel{"GooglePlatform.doEventGooglePlayLoginCancel"};
-  static inline Delegate<MessageArgs> doEventGooglePlayRevokeAccess{"GooglePlatform.doEventGooglePlayRevokeAccess"};
+  static inline doProccess doEventGooglePlayLoginSuccess{"GooglePlatform.doEventGooglePlayLoginSuccess"};
+  static inline doProccess doEventGooglePlayLoginFail{"GooglePlatform.doEventGooglePlayLoginFail"};
+  static inline doProccess doEventGooglePlayLoginCancel{"GooglePlatform.doEventGooglePlayLoginCancel"};
+  static inline doProccess doEventGooglePlayRevokeAccess{"GooglePlatform.doEventGooglePlayRevokeAccess"};
 
   GooglePlatform();
 

@@ -18,6 +18,9 @@ namespace sdk {
 
 class IOSPlatform : public PlatformSingleton<IOSPlatform> {
  public:
+  // The result slots take no argument.
+  using dEventProcess = Delegate<>;
+
   static constexpr const char* IOS_PLATFORM_INIT_FINISHED_MSG = "1";
   static constexpr const char* IOS_PLATFORM_PURCHASE_FINISHED_MSG = "2";
   static constexpr const char* IOS_PLATFORM_CANCEL_PURCHASE_MSG = "3";
@@ -35,17 +38,17 @@ class IOSPlatform : public PlatformSingleton<IOSPlatform> {
   static constexpr const char* kNoPrice = "-1";
 
   // dEventProcess: no argument.
-  static inline Delegate<> doEventInitSucceeded{"IOSPlatform.doEventInitSucceeded"};
-  static inline Delegate<> doEventInitFailed{"IOSPlatform.doEventInitFailed"};
-  static inline Delegate<> doEventPurchaseSucceeded{"IOSPlatform.doEventPurchaseSucceeded"};
-  static inline Delegate<> doEventUserCanceled{"IOSPlatform.doEventUserCanceled"};
-  static inline Delegate<> doEventPurchaseFailed{"IOSPlatform.doEventPurchaseFailed"};
-  static inline Delegate<> doEventVerifyFail{"IOSPlatform.doEventVerifyFail"};
-  static inline Delegate<> doEventRequestGold{"IOSPlatform.doEventRequestGold"};
-  static inline Delegate<> doEventGameCenterAuthenticateSucceeded{
+  static inline dEventProcess doEventInitSucceeded{"IOSPlatform.doEventInitSucceeded"};
+  static inline dEventProcess doEventInitFailed{"IOSPlatform.doEventInitFailed"};
+  static inline dEventProcess doEventPurchaseSucceeded{"IOSPlatform.doEventPurchaseSucceeded"};
+  static inline dEventProcess doEventUserCanceled{"IOSPlatform.doEventUserCanceled"};
+  static inline dEventProcess doEventPurchaseFailed{"IOSPlatform.doEventPurchaseFailed"};
+  static inline dEventProcess doEventVerifyFail{"IOSPlatform.doEventVerifyFail"};
+  static inline dEventProcess doEventRequestGold{"IOSPlatform.doEventRequestGold"};
+  static inline dEventProcess doEventGameCenterAuthenticateSucceeded{
       "IOSPlatform.doEventGameCenterAuthenticateSucceeded"};
-  static inline Delegate<> doEventGameCenterAuthenticateFailed{"IOSPlatform.doEventGameCenterAuthenticateFailed"};
-  static inline Delegate<> doEventLoadAchievementsDone{"IOSPlatform.doEventLoadAchievementsDone"};
+  static inline dEventProcess doEventGameCenterAuthenticateFailed{"IOSPlatform.doEventGameCenterAuthenticateFailed"};
+  static inline dEventProcess doEventLoadAchievementsDone{"IOSPlatform.doEventLoadAchievementsDone"};
 
   using AchievementList = core::OrderedMap<std::string, double>;
 

@@ -20,6 +20,9 @@ namespace sdk {
 
 class OneStorePlatform : public PlatformSingleton<OneStorePlatform> {
  public:
+  // The result slots receive the remaining arguments.
+  using dEventProcess = Delegate<MessageArgs>;
+
   static constexpr const char* ONE_STORE_PLATFORM_INIT_FINISHED_MSG = "1";
   static constexpr const char* ONE_STORE_PLATFORM_CANCEL_PURCHASE_MSG = "2";
   static constexpr const char* ONE_STORE_PLATFORM_PURCHASE_FAILED_MSG = "3";
@@ -29,12 +32,12 @@ class OneStorePlatform : public PlatformSingleton<OneStorePlatform> {
   static constexpr const char* kJavaClass = "com.quvane.qvonestoreinterface.OneStore.OneStorePlatform";
 
   // dEventProcess: the remaining arguments.
-  static inline Delegate<MessageArgs> doEventInitSucceeded{"OneStorePlatform.doEventInitSucceeded"};
-  static inline Delegate<MessageArgs> doEventInitFailed{"OneStorePlatform.doEventInitFailed"};
-  static inline Delegate<MessageArgs> doEventUserCanceled{"OneStorePlatform.doEventUserCanceled"};
-  static inline Delegate<MessageArgs> doEventPurchaseFailed{"OneStorePlatform.doEventPurchaseFailed"};
-  static inline Delegate<MessageArgs> doEventRequestGold{"OneStorePlatform.doEventRequestGold"};
-  static inline Delegate<MessageArgs> doEventVerifyFail{"OneStorePlatform.doEventVerifyFail"};
+  static inline dEventProcess doEventInitSucceeded{"OneStorePlatform.doEventInitSucceeded"};
+  static inline dEventProcess doEventInitFailed{"OneStorePlatform.doEventInitFailed"};
+  static inline dEventProcess doEventUserCanceled{"OneStorePlatform.doEventUserCanceled"};
+  static inline dEventProcess doEventPurchaseFailed{"OneStorePlatform.doEventPurchaseFailed"};
+  static inline dEventProcess doEventRequestGold{"OneStorePlatform.doEventRequestGold"};
+  static inline dEventProcess doEventVerifyFail{"OneStorePlatform.doEventVerifyFail"};
 
   OneStorePlatform();
 

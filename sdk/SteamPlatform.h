@@ -12,6 +12,8 @@ namespace sdk {
 
 class SteamPlatform : public PlatformSingleton<SteamPlatform> {
  public:
+  using dEventProcess = Delegate<>;
+
   static constexpr int Action_RequestPurchase = 1;
   static constexpr int Action_VerifyOrder = 2;
   static constexpr int Action_RequestQVOrderList = 3;
@@ -22,7 +24,7 @@ class SteamPlatform : public PlatformSingleton<SteamPlatform> {
   static constexpr const char* Prefs_Steam_PurchaseInfo = "SteamPurchaseInfo";
 
   // dEventProcess: no argument.
-  static inline Delegate<> doEventRequestGold{"SteamPlatform.doEventRequestGold"};
+  static inline dEventProcess doEventRequestGold{"SteamPlatform.doEventRequestGold"};
 
   SteamPlatform() = default;
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -29,6 +30,18 @@ using I = IOSPlatform;
 
 
 using StoreTest = PlatformTest;
+
+// The slots' nested delegate types: no argument for Google, iOS and Steam, the
+// remaining arguments for ONE store, the argument array for Google's sign-in.
+static_assert(std::is_same_v<G::dEventProcess, Delegate<>>);
+static_assert(std::is_same_v<G::doProccess, Delegate<MessageArgs>>);
+static_assert(std::is_same_v<decltype(G::doEventRequestGold), G::dEventProcess>);
+static_assert(std::is_same_v<decltype(G::doEventGooglePlayLoginSuccess), G::doProccess>);
+static_assert(std::is_same_v<O::dEventProcess, Delegate<MessageArgs>>);
+static_assert(std::is_same_v<decltype(O::doEventRequestGold), O::dEventProcess>);
+static_assert(std::is_same_v<I::dEventProcess, Delegate<>>);
+static_assert(std::is_same_v<decltype(I::doEventLoadAchievementsDone), I::dEventProcess>);
+static_assert(std::is_same_v<decltype(SteamPlatform::doEventRequestGold), SteamPlatform::dEventProcess>);
 
 // --- The code tables ---
 
