@@ -32,19 +32,26 @@ void Z5AndroidSender::checkInit() {
 void Z5AndroidSender::CallJavaFunction(const std::string& name,
                                        const std::optional<std::vector<java::Value>>& values) {
   const size_t count = values ? values->size() : 0;
+  // Opening the class and the call share one failure log; the count check between
+  // them raises to the caller.
+  auto guarded = [&](auto&& step) {
+    try {
+      step();
+      return true;
+    } catch (const java::Exception& e) {
+      engine::Debug::LogError("function name : " + name + "arg length : " + std::to_string(count) + "\n" +
+                              e.message() + "\n" + e.stackTrace() + "\n");
+      engine::Debug::LogException(e.what(), e.stackTrace());
+    } catch (const std::exception& e) {
+      engine::Debug::LogError("function name : " + name + "arg length : " + std::to_string(count) + "\n" +
+                              e.what() + "\n\n");
+      engine::Debug::LogException(e.what());
+    }
+    return false;
+  };
+  if (!guarded([this] { checkInit(); })) return;
   if (count > kMaxParams) throw lua::Error("Error : if more than 6 params, plese put then into a structure");
-  try {
-    checkInit();
-    jc_.CallStaticWith(name, values ? *values : std::vector<java::Value>{});
-  } catch (const java::Exception& e) {
-    engine::Debug::LogError("function name : " + name + "arg length : " + std::to_string(count) + "\n" +
-                            e.message() + "\n" + e.stackTrace() + "\n");
-    engine::Debug::LogException(e.what(), e.stackTrace());
-  } catch (const std::exception& e) {
-    engine::Debug::LogError("function name : " + name + "arg length : " + std::to_string(count) + "\n" + e.what() +
-                            "\n\n");
-    engine::Debug::LogException(e.what());
-  }
+  guarded([&] { jc_.CallStaticWith(name, values ? *values : std::vector<java::Value>{}); });
 }
 
 void Z5AndroidSender::Dispose() {

@@ -2,6 +2,7 @@
 
 #include "host/Z5AndroidSender.h"
 #include "host/Z5UILuaScriptLoadingProgress.h"
+#include "platform/engine/UIWidgets.h"
 #include "tests/host/test_host_fixture.h"
 
 namespace host::test {
@@ -48,6 +49,23 @@ TEST_F(BridgeTest, UnknownMethodIsLoggedWithItsNameAndCountAndTheCallerGoesOn) {
   EXPECT_FALSE(Z5AndroidSender::HasInstance());
   Z5AndroidSender::GetInstance().CallJavaFunction("HideSplash", std::nullopt);
   EXPECT_EQ(java::StandInReceiver::HideSplashCount(), 1);
+}
+
+TEST_F(BridgeTest, ClassOpensBeforeTheCountCheckAndAMissingClassIsLoggedNotRaised) {
+  const std::vector<java::Value> seven(7, java::Value(1));
+  Z5AndroidSender::DisposeStatic();
+  Z5AndroidSender& sender = Z5AndroidSender::GetInstance();
+  ASSERT_FALSE(sender.IsOpen());
+  EXPECT_THROW(sender.CallJavaFunction("Take", seven), lua::Error);
+  EXPECT_TRUE(sender.IsOpen());
+  EXPECT_EQ(java::Journal::Count(kReceiverClass, "Take"), 0);
+
+  // Without the Java class the opening fails first: logged, and the caller goes on.
+  Z5AndroidSender::DisposeStatic();
+  java::Registry::Remove(kReceiverClass);
+  EXPECT_NO_THROW(Z5AndroidSender::GetInstance().CallJavaFunction("Take", seven));
+  EXPECT_TRUE(log_.Contains(engine::LogType::Error, "function name : Takearg length : 7\n"));
+  EXPECT_TRUE(log_.Contains(engine::LogType::Exception, "ClassNotFoundException"));
 }
 
 TEST_F(BridgeTest, OneShotCallbackRunsOnceAndASecondRegistrationIsRefused) {
@@ -114,11 +132,17 @@ TEST_F(BridgeTest, SecondReceiverTakesOverWithOneWarningAndEmptiesTheFirst) {
 TEST_F(BridgeTest, DelaysHideSplashAndStatics) {
   StartGame("delay");
   ASSERT_TRUE(StepUntilScripts());
-  EXPECT_THAT(Records(), ElementsAre("hidden", "gc true", "obb true"));
+  EXPECT_THAT(Records(), ElementsAre("hidden", "gc true", "obb true", "stage 2 5"));
+  EXPECT_EQ(Z5GameMain::MovieAndSplashStage(), 5);
+  EXPECT_EQ(java::Journal::Count(kReceiverClass, "HideSplash"), 3);  // with a function, nil, nothing
   Records().clear();
   Step(40);
   EXPECT_THAT(Records(), ElementsAre("delay 0", "delayx"));
+  // Nil pause and resume functions are never called.
+  engine::Engine::SetPaused(true);
+  engine::Engine::SetPaused(false);
   EXPECT_FALSE(log_.Contains(engine::LogType::Exception, ""));
+  EXPECT_FALSE(log_.Contains(engine::LogType::Error, ""));
 }
 
 TEST_F(BridgeTest, OverlayJoinsValuesKeepsTwentyOneLinesAndAnErrorAddsTwo) {
@@ -164,6 +188,35 @@ TEST_F(BridgeTest, LoadingPanelWithoutATemplateLogsTheFixedError) {
   Z5UILuaScriptLoadingProgress::DestroyInstance();
   Step();
   EXPECT_EQ(engine::GameObject::Find("lua_script_loader"), nullptr);
+}
+
+TEST_F(BridgeTest, LoadingPanelSetsItsWidgetsWhenPresent) {
+  StartGame("relay");
+  std::shared_ptr<engine::ObjectTemplate> templ;
+  hooks::SetLoadTemplate([&templ](const std::string&) { return templ; });
+  templ = std::make_shared<engine::ObjectTemplate>(engine::ObjectTemplate::FromText(
+      R"({"object": {"name": "panel", "components": [{"type": "Z5UILuaScriptLoadingProgress"}],
+          "children": [{"name": "bar", "components": [{"type": "Slider"}]},
+                       {"name": "label", "components": [{"type": "Text"}]}]}})",
+      "panel"));
+  Z5UILuaScriptLoadingProgress* panel = Z5UILuaScriptLoadingProgress::GetInstance();
+  ASSERT_NE(panel, nullptr);
+  panel->SetText("loading 3/7");
+  panel->SetProgress(0.5f);
+  engine::GameObject* go = panel->gameObject();
+  EXPECT_EQ(go->GetComponentInChildren<engine::Text>(true)->text(), "loading 3/7");
+  EXPECT_FLOAT_EQ(go->GetComponentInChildren<engine::Slider>(true)->value(), 0.5f);
+
+  // Without the widgets both setters do nothing.
+  Z5UILuaScriptLoadingProgress::DestroyInstance();
+  Step();
+  templ = std::make_shared<engine::ObjectTemplate>(engine::ObjectTemplate::FromText(
+      R"({"object": {"name": "bare", "components": [{"type": "Z5UILuaScriptLoadingProgress"}]}})", "bare"));
+  panel = Z5UILuaScriptLoadingProgress::GetInstance();
+  ASSERT_NE(panel, nullptr);
+  panel->SetText("x");
+  panel->SetProgress(1.0f);
+  EXPECT_EQ(Z5UILuaScriptLoadingProgress::GetInstance(), panel);
 }
 
 }  // namespace
