@@ -6,7 +6,9 @@ namespace sdk {
 
 QuvanePlatform::QuvanePlatform() { Code(TOLVA_PLATFORM_TEST_MSG, RelaySilently(doMsgProcessTest, Strings<3>())); }
 
+// The first web-page or panel call also makes the platform object.
 JavaStatics& QuvanePlatform::GetTolvaClass() {
+  static_cast<void>(Instance());
   static JavaStatics mJc{kJavaClass};
   return mJc;
 }

@@ -54,7 +54,12 @@ enum class eNetCmd_Extended : int {
 
 // The command's name ("BillingActionV2_reply"); nullopt for a number that is none.
 std::optional<const char*> NameOf(int cmd);
-inline const char* NameOf(eNetCmd_Extended cmd) { return NameOf(static_cast<int>(cmd)).value_or("?"); }
+// A value outside the enumeration reads as its number.
+inline std::string NameOf(eNetCmd_Extended cmd) {
+  const int n = static_cast<int>(cmd);
+  if (std::optional<const char*> name = NameOf(n)) return *name;
+  return std::to_string(n);
+}
 // Whether `cmd` is a value of eNetCmd_Extended.
 inline bool IsDefined(int cmd) { return NameOf(cmd).has_value(); }
 

@@ -440,6 +440,11 @@ TEST_F(AccountTest, ReplyRegistrationLogsNewAndOverriddenActionsOnly) {
                           "command BillingActionV2_replyoverride action from Billing to Other",
                           "Added new command RequestMobileMailAccount_reply, action Billing"));
   EXPECT_TRUE(TolvaAdditionalProtocols::Registered(eNetCmd_Extended::BillingActionV2_reply) == other);
+
+  // A value outside the enumeration is named by its number.
+  log_.Clear();
+  TolvaAdditionalProtocols::OnReplyRegister(static_cast<eNetCmd_Extended>(13), billing);
+  EXPECT_THAT(Logs(), ElementsAre("Added new command 13, action Billing"));
 }
 
 TEST_F(AccountTest, AdditionalProtocolRegistersTheReplyAndSendsTheCommand) {

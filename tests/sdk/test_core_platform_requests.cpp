@@ -101,6 +101,14 @@ TEST_F(SdkTest, CoreRequestAnswersComeBackTyped) {
   EXPECT_EQ(log_.Lines().size(), 1u);
 }
 
+TEST_F(SdkTest, PublisherAccountObjectIsMadeByItsFirstJavaCall) {
+  Q::RequestQVOrderList("s", "c", "n");
+  Q::RequestQVOrderListMultiChar("s", "c");
+  EXPECT_FALSE(Q::Exists());
+  Q::StartQVWeb("n", "1", "2", "zh", "c", "ch");
+  EXPECT_TRUE(Q::Exists());
+}
+
 TEST_F(SdkTest, CoreRequestsThatCallNothing) {
   java::Journal::Clear();
   T::CloseVolumeUI();
