@@ -44,6 +44,12 @@ Bridge& Open() {
   return b;
 }
 
+// The statics for a use that makes no Java call: set up unless Restart closed them.
+Bridge& Statics() {
+  Bridge& b = bridge();
+  return b.closed ? b : Open();
+}
+
 const java::Class& Device() { return Open().androidCall; }
 const java::Object& Activity() { return Open().currentActivity; }
 
@@ -63,6 +69,8 @@ java::Object PackageInfo() {
 }
 
 }  // namespace
+
+Z5CallSelfAndroid::Z5CallSelfAndroid() { Open(); }
 
 std::string Z5CallSelfAndroid::readFromStreamAsset(const std::string& path) {
   java::ByteArray bytes = Device().CallStatic<java::ByteArray>("readFromStreamAsset", path);
@@ -141,8 +149,8 @@ void Z5CallSelfAndroid::Restart(std::int32_t delay) {
   b.closed = true;
 }
 
-const std::string& Z5CallSelfAndroid::OBB_PATH() { return bridge().obbPath; }
-void Z5CallSelfAndroid::set_OBB_PATH(std::string path) { bridge().obbPath = std::move(path); }
+const std::string& Z5CallSelfAndroid::OBB_PATH() { return Statics().obbPath; }
+void Z5CallSelfAndroid::set_OBB_PATH(std::string path) { Statics().obbPath = std::move(path); }
 std::int32_t Z5CallSelfAndroid::operatorType() { return bridge().operatorType; }
 
 void Z5CallSelfAndroid::ResetStatics() { bridge() = Bridge{}; }

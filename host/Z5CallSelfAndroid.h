@@ -6,6 +6,7 @@
 // tries again. Java failures are not caught: they reach the caller (a script sees a
 // Lua error). After Restart the handles are closed and every Java call raises
 // lua::Error "Z5CallSelfAndroid: the device bridge was closed by Restart".
+// Any use counts as the first use: a call, constructing one, or OBB_PATH.
 // Main thread only.
 
 #include <cstdint>
@@ -15,6 +16,9 @@ namespace host {
 
 class Z5CallSelfAndroid {
  public:
+  // Scripts may construct one; it holds nothing, but it runs the set-up.
+  Z5CallSelfAndroid();
+
   static std::string readFromStreamAsset(const std::string& path);
   static void CopyFromSteamAsset(const std::string& name, const std::string& target);
   static void CopyFileFromZip(const std::string& name, const std::string& target);
@@ -45,8 +49,11 @@ class Z5CallSelfAndroid {
   // Device class "DoRestart"(delay), then every handle is closed.
   static void Restart(std::int32_t delay);
 
+  // The cached expansion-file path (read and written by scripts); runs the set-up
+  // first, except after Restart.
   static const std::string& OBB_PATH();
   static void set_OBB_PATH(std::string path);
+  // The cached carrier type, without the set-up (tests).
   static std::int32_t operatorType();
 
   // Back to a fresh process: no handles, caches empty, not restarted (tests).

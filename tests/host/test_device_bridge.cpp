@@ -26,6 +26,27 @@ TEST_F(DeviceTest, FirstUseOpensHandlesInOrderThenCallsInitWithTheActivity) {
   EXPECT_EQ(java::Journal::Count(java::kDeviceClass, ""), 1) << "the device class is found once";
 }
 
+// Any first use runs the set-up, even one that makes no Java call of its own.
+TEST_F(DeviceTest, ReadingOrWritingObbPathOrConstructingIsAFirstUse) {
+  const char* uses[] = {"return Z5CallSelfAndroid.OBB_PATH", "Z5CallSelfAndroid.OBB_PATH = '/s.obb'",
+                        "local c = Z5CallSelfAndroid.New()"};
+  StartLua();
+  for (const char* use : uses) {
+    SCOPED_TRACE(use);
+    host::Z5CallSelfAndroid::ResetStatics();
+    java::StandInCallMethod::ResetRecords();
+    EXPECT_EQ(ErrorOf(use), "");
+    EXPECT_EQ(java::StandInCallMethod::InitCount(), 1);
+    EXPECT_EQ(ErrorOf(use), "");
+    EXPECT_EQ(java::StandInCallMethod::InitCount(), 1) << "set-up runs once";
+  }
+
+  // A set-up failure reaches the script that read the property.
+  host::Z5CallSelfAndroid::ResetStatics();
+  java::Registry::Remove(java::kDeviceClass);
+  EXPECT_NE(ErrorOf("return Z5CallSelfAndroid.OBB_PATH").find("ClassNotFoundException"), std::string::npos);
+}
+
 TEST_F(DeviceTest, EveryDeviceFactComesFromTheFacts) {
   java::DeviceFacts f;
   f.systemVersion = "14";
