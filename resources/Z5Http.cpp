@@ -1,6 +1,7 @@
 #include "resources/Z5Http.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <span>
@@ -72,8 +73,10 @@ engine::Routine DownloadRoutine(std::string url, std::string path, lua::Function
     onFail.Call(error);
     onFail.Release();
   }
-  // A failed download keeps whatever file is already there.
-  if (error.empty()) {
+  // A failed download writes what arrived only where no file is yet: it never
+  // replaces a file already there with an error body.
+  std::error_code ec;
+  if (error.empty() || !std::filesystem::exists(path, ec)) {
     const std::string& body = request->data();
     Z5FileUtil::WriteRawFile(
         path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));

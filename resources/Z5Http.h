@@ -40,8 +40,8 @@ class Z5Http final : public Z5HttpBehaviour {
                    std::optional<std::string> body);
 
   // Without an owner: -1 and no call. Else starts the download routine and returns the
-  // size query's answer. A failed download calls the script as a finished one does,
-  // but never writes its error body over the file.
+  // size query's answer. A failed download calls the script as a finished one does
+  // and writes its error body only when no file is at `path` yet.
   std::int64_t Download(const std::string& url, const std::string& path, lua::Function onComplete,
                         lua::Function onProgress, lua::Function onFail) override;
   // A blocking GET with a bounded time-out: the declared length, -1 on a failure, an

@@ -208,6 +208,14 @@ TEST_F(HttpToolTest, FailedDownloadCallsEveryFunctionButKeepsTheGoodFile) {
   std::vector<std::string> tail(Records().end() - 3, Records().end());
   EXPECT_THAT(tail, ElementsAre("fail:HTTP/1.1 404 Not Found", "progress:10", "complete:status 404"));
   EXPECT_EQ(ReadFile(P("good.bin")), "good content");
+
+  // Where no file is yet, the error body is written (its folders made).
+  Records().clear();
+  Run(R"(Z5HttpLuaTool.Download(URL .. '/status/404', DIR .. '/new/missing.bin',
+      function(bytes) Record('complete:' .. bytes) end, nil, function(err) Record('fail:' .. err) end))");
+  ASSERT_TRUE(StepUntilRecords(2));
+  EXPECT_THAT(Records(), ElementsAre("fail:HTTP/1.1 404 Not Found", "complete:status 404"));
+  EXPECT_EQ(ReadFile(P("new/missing.bin")), "status 404");
 }
 
 TEST_F(HttpToolTest, DownloadWithoutLengthReturnsMinusOneAndStillDownloads) {
