@@ -163,11 +163,19 @@ void Z5AssetBundleLoader::getAllDependenciesImp(const std::string& bundleName, s
 
 std::string Z5AssetBundleLoader::getLanguageDataPath(const std::string& language, const std::string& path) const {
   const char* folder = language == LANG_KO_KR ? "ko_kr" : language == LANG_ZH_TW ? "zh_tw" : nullptr;
-  if (!folder || !StartsWith(path, "Assets/")) return path;
-  std::string rest = path.substr(7);
-  std::string file = engine::Paths::StreamingAssets() + "/Languages/" + folder + "/" + rest;
+  if (!folder) return path;
+  // Every "Assets/" of the path is replaced, as a text replace does.
+  auto replaceAll = [&path](const std::string& with) {
+    std::string out;
+    const std::string from = "Assets/";
+    size_t start = 0;
+    for (size_t at; (at = path.find(from, start)) != std::string::npos; start = at + from.size())
+      out.append(path, start, at - start).append(with);
+    return out.append(path, start);
+  };
+  std::string file = replaceAll(engine::Paths::StreamingAssets() + "/Languages/" + folder + "/");
   std::error_code ec;
-  if (std::filesystem::exists(file, ec)) return std::string("Assets/Languages/") + folder + "/" + rest;
+  if (std::filesystem::exists(file, ec)) return replaceAll(std::string("Assets/Languages/") + folder + "/");
   return path;
 }
 
@@ -301,8 +309,10 @@ engine::AssetBundle* Z5AssetBundleLoader::LoadAssetBundle(const std::string& bun
   }
   const std::string key = BundleKey(bundleName);
   auto entry = cacheMap.find(key);
+  // An entry whose asynchronous open ended without a bundle is loaded again here.
   bool needLoad = entry == cacheMap.end() ||
-                  (entry->second.pending() && !(entry->second.request && entry->second.request->assetBundle()));
+                  (!entry->second.loaded() &&
+                   (entry->second.pending() || (entry->second.request && !entry->second.request->assetBundle())));
   if (needLoad) {
     bool depsLoaded = true;
     for (const std::string& dep : GetAllDependencies(key)) {

@@ -160,6 +160,8 @@ TEST_F(LoaderTest, FailedAsynchronousLoadsCallBackWithNull) {
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "load ab fail:"));
     EXPECT_TRUE(l->asyncLoadingList.empty());
     fs::rename(root / "aside", file);
+    // The synchronous road opens again what the asynchronous one could not.
+    EXPECT_NE(l->LoadAsset(c.path), nullptr);
   }
 }
 
@@ -403,6 +405,26 @@ TEST(PathCompletionTest, SuffixOrderAndPathsWithDots) {
   EXPECT_EQ(l->handleResPath("common/a"), "common/a.prefab");
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "res path error shoud not start with common"));
   resources::Z5AssetBundleLoader::ResetStatics();
+}
+
+TEST_F(LoaderTest, LanguagePathWhenTheLanguageFileExists) {
+  Z5AssetBundleLoader* l = MakeLoader(false);
+  const std::string sa = streaming.string();
+  WriteText(streaming / "Languages/ko_kr/Res/a.txt", "ko");
+  // Every "Assets/" is replaced, in the file looked for and in the answer.
+  WriteText(sa + "/Languages/ko_kr/" + sa + "/Languages/ko_kr/b.txt", "ko");
+  struct Case {
+    const char* language;
+    std::string path;
+    std::string expected;
+  } cases[] = {
+      {"ko_kr", "Assets/Res/a.txt", "Assets/Languages/ko_kr/Res/a.txt"},
+      {"zh_tw", "Assets/Res/a.txt", "Assets/Res/a.txt"},
+      {"en_us", "Assets/Res/a.txt", "Assets/Res/a.txt"},
+      {"ko_kr", "Assets/Res/missing.txt", "Assets/Res/missing.txt"},
+      {"ko_kr", "Assets/Assets/b.txt", "Assets/Languages/ko_kr/Assets/Languages/ko_kr/b.txt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(l->getLanguageDataPath(c.language, c.path), c.expected) << c.path;
 }
 
 }  // namespace
