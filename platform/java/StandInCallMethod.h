@@ -74,7 +74,7 @@ void ResetFacts();
 DeviceFacts ParseFacts(const nlohmann::json& object, const std::string& source);
 DeviceFacts ParseFacts(const std::string& jsonText, const std::string& source);
 
-// What "init" was given last (null before), and the restart requests ("DoRestart").
+// How often "init" ran, and the restart requests ("DoRestart").
 int InitCount();
 int RestartCount();
 int LastRestartDelay();
