@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -292,6 +293,10 @@ void TolvaSDKControl::SetGameFacebookAppName(const std::string& appname) {
 
 void TolvaSDKControl::FacebookSharePhoto(const std::string& photoPath) {
   DebugLog("FacebookSharePhoto", photoPath);
+  // A directory opens as a stream that reads as empty: it is not a readable file.
+  std::error_code ec;
+  if (std::filesystem::is_directory(photoPath, ec))
+    throw std::runtime_error("FacebookSharePhoto: cannot read " + photoPath);
   std::ifstream in(photoPath, std::ios::binary);
   if (!in) throw std::runtime_error("FacebookSharePhoto: cannot read " + photoPath);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

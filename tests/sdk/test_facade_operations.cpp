@@ -276,6 +276,9 @@ TEST_F(FacadeOperationTest, SharePhotoPassesTheFileBytesOrRaises) {
   EXPECT_NE(testfx::ErrorOf(*runtime_, "TolvaSDKControl.FacebookSharePhoto('" + (dir / "missing.jpg").string() + "')")
                 .find("cannot read"),
             std::string::npos);
+  // A folder is no readable file either.
+  EXPECT_NE(testfx::ErrorOf(*runtime_, "TolvaSDKControl.FacebookSharePhoto('" + dir.string() + "')").find("cannot read"),
+            std::string::npos);
   EXPECT_EQ(shared.size(), 1u);
   Run("TolvaSDKControl.SetGameFacebookAppId('1234') TolvaSDKControl.SetGameFacebookAppName('Demo')");
   EXPECT_EQ(appId, "1234");
