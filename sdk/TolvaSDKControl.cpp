@@ -293,7 +293,7 @@ void TolvaSDKControl::SetGameFacebookAppName(const std::string& appname) {
 
 void TolvaSDKControl::FacebookSharePhoto(const std::string& photoPath) {
   DebugLog("FacebookSharePhoto", photoPath);
-  // A directory opens as a stream that reads as empty: it is not a readable file.
+  // A directory opens as a stream and fails only when read, with the library's text.
   std::error_code ec;
   if (std::filesystem::is_directory(photoPath, ec))
     throw std::runtime_error("FacebookSharePhoto: cannot read " + photoPath);
