@@ -67,7 +67,7 @@ class FormatArg {
 //          "D<n>" integers only, zero-padded to n digits;
 //          "X<n>"/"x<n>" integers only, hexadecimal, zero-padded to n digits
 //          (negative values in the two's complement of their type).
-//   Texts and booleans ignore the spec.
+//   Texts and booleans ignore the format specifier.
 // A malformed pattern (an unmatched brace, a bad index or width), an index
 // with no argument, or a spec the argument does not take throws
 // std::invalid_argument.
