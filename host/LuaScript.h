@@ -4,7 +4,7 @@
 // each with the table first (then the pointer event data).
 
 #include "platform/engine/Component.h"
-#include "platform/engine/UIEventSystem.h"
+#include "platform/engine/ui/UIEventSystem.h"
 #include "platform/lua/Handles.h"
 
 namespace host {

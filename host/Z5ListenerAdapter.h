@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/UIEvents.h"
+#include "platform/engine/ui/UIEvents.h"
 #include "platform/lua/Handles.h"
 
 namespace host {

@@ -4,7 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/UIWidgets.h"
+#include "platform/engine/ui/UIWidgets.h"
 
 namespace host {
 

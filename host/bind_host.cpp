@@ -33,7 +33,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/UIEvents.h"
+#include "platform/engine/ui/UIEvents.h"
 #include "platform/lua/Lua.h"
 
 namespace host {

@@ -8,8 +8,11 @@
 #include <thread>
 
 #include "host/Host.h"
+#include "media/bind_media.h"
 #include "resources/bind_resources.h"
 #include "sdk/Sdk.h"
+#include "ui/bind_ui.h"
+#include "world/bind_world.h"
 #include "platform/core/Numbers.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -18,7 +21,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
-#include "platform/engine/UIWidgets.h"
+#include "platform/engine/ui/UIWidgets.h"
 #include "platform/engine/Video.h"
 #include "platform/java/StandInCallMethod.h"
 #include "platform/java/StandInDevice.h"
@@ -138,9 +141,15 @@ int Run(const Options& options, const std::atomic<bool>& stop, std::ostream& out
   pool::RegisterComponents();
   host::ResetStatics();
   resources::ResetStatics();
+  ui::ResetStatics();
+  world::ResetStatics();
+  media::ResetStatics();
   sdk::ResetStatics();
   host::Register();
   resources::Register();
+  ui::Register();
+  world::Register();
+  media::Register();
   sdk::Register();
   java::StandInDevice::Install();
   java::StandInCallMethod::Install();

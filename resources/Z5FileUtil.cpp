@@ -7,7 +7,7 @@
 
 #include "platform/core/Utf.h"
 #include "platform/engine/Log.h"
-#include "resources/FileWrite.h"
+#include "platform/core/Files.h"
 
 namespace resources {
 
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void LogIo(const char* op, const std::error_code& ec, const std::string& path) {
-  engine::Debug::LogException(std::string("IOException: Z5FileUtil.") + op + ": " + files::Describe(ec, path));
+  engine::Debug::LogException(std::string("IOException: Z5FileUtil.") + op + ": " + core::files::Describe(ec, path));
 }
 
 std::vector<std::string> Split(const std::string& path) {
@@ -59,7 +59,7 @@ void Z5FileUtil::Mkdir(const std::string& path) {
 void Z5FileUtil::WriteRawFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   std::lock_guard lock(stream_write_lock());
   Mkdir(path);
-  if (std::error_code ec = files::ReplaceFile(path, bytes)) LogIo("WriteRawFile", ec, path);
+  if (std::error_code ec = core::files::ReplaceFile(path, bytes)) LogIo("WriteRawFile", ec, path);
 }
 
 void Z5FileUtil::WriteRawFile(const std::string& path, std::nullptr_t) {

@@ -5,7 +5,7 @@
 
 #include "host/Z5CallSelfAndroid.h"
 #include "platform/lua/Error.h"
-#include "resources/FileWrite.h"
+#include "platform/core/Files.h"
 
 namespace resources {
 
@@ -17,7 +17,7 @@ namespace {
   throw lua::Error(std::string("Z5IO.") + op + ": " + what);
 }
 [[noreturn]] void Raise(const char* op, const std::error_code& ec, const std::string& path) {
-  Raise(op, files::Describe(ec, path));
+  Raise(op, core::files::Describe(ec, path));
 }
 
 void RequirePath(const char* op, const std::string& path) {
@@ -39,7 +39,7 @@ void MakeParent(const char* op, const std::string& path) {
 void Z5IO::SaveFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   RequirePath("SaveFile", path);
   MakeParent("SaveFile", path);
-  if (std::error_code ec = files::ReplaceFile(path, bytes)) Raise("SaveFile", ec, path);
+  if (std::error_code ec = core::files::ReplaceFile(path, bytes)) Raise("SaveFile", ec, path);
 }
 
 void Z5IO::SaveFile(const std::string& path, std::string_view bytes) {
@@ -126,7 +126,7 @@ void Z5IO::Move(const std::string& from, const std::string& to) {
   if (!FileExists(from)) Raise("Move", "Could not find file '" + from + "'.");
   if (DirectoryExists(to)) Raise("Move", std::make_error_code(std::errc::is_a_directory), to);
   MakeParent("Move", to);
-  if (std::error_code ec = files::MoveFile(from, to)) Raise("Move", ec, to);
+  if (std::error_code ec = core::files::MoveFile(from, to)) Raise("Move", ec, to);
 }
 
 }  // namespace resources

@@ -12,7 +12,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Texture.h"
-#include "platform/engine/UIWidgets.h"
+#include "platform/engine/ui/UIWidgets.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/UIFields.h"
+#include "platform/engine/ui/UIFields.h"
 
 namespace engine {
 

@@ -42,6 +42,7 @@ namespace lua {
 
 template <class T, class Enable = void>
 struct Stack;
+struct Path;
 
 namespace detail {
 
@@ -89,7 +90,7 @@ template <class T>
 inline constexpr bool kIsValueType =
     std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
     std::is_same_v<T, std::string_view> || std::is_same_v<T, const char*> || std::is_same_v<T, char*> ||
-    std::is_same_v<T, std::nullptr_t> || std::is_same_v<T, Value> || std::is_same_v<T, Function> ||
+    std::is_same_v<T, std::nullptr_t> || std::is_same_v<T, Path> || std::is_same_v<T, Value> || std::is_same_v<T, Function> ||
     std::is_same_v<T, Table> || std::is_same_v<T, Args> || IsOptional<T>::value || IsVector<T>::value ||
     IsMapLike<T>::value || IsTupleLike<T>::value || IsStdFunction<T>::value || IsSharedPtr<T>::value ||
     IsRef<T>::value;
@@ -265,6 +266,22 @@ struct Stack<const char*> {
 };
 template <>
 struct Stack<char*> : Stack<const char*> {};
+
+// A parameter that names a file or folder: a string, where a text holding a NUL byte
+// names no file. The binding takes it as given; the operation refuses an unnamed path
+// on its own failure road (its error, log line or false), never acting on a cut path.
+struct Path {
+  std::string text;
+  bool NamesFile() const { return text.find('\0') == std::string::npos; }
+  operator const std::string&() const { return text; }
+};
+
+template <>
+struct Stack<Path> {
+  static int Push(lua_State* L, const Path& p) { return Stack<std::string_view>::Push(L, p.text); }
+  static bool Is(lua_State* L, int idx) { return Stack<std::string_view>::Is(L, idx); }
+  static Path Get(lua_State* L, int idx) { return Path{std::string(Stack<std::string_view>::Get(L, idx))}; }
+};
 
 // ---- handles ----
 

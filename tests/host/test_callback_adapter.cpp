@@ -6,7 +6,7 @@
 
 #include "host/Z5ListenerAdapter.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/UIEvents.h"
+#include "platform/engine/ui/UIEvents.h"
 #include "tests/host/test_callback_fixture.h"
 
 namespace hcbtest {

@@ -9,7 +9,7 @@
 #include "host/LuaScript.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"
-#include "platform/engine/UIEventSystem.h"
+#include "platform/engine/ui/UIEventSystem.h"
 #include "tests/host/test_callback_fixture.h"
 
 namespace hcbtest {

@@ -2,7 +2,7 @@
 
 #include "host/Z5AndroidSender.h"
 #include "host/Z5UILuaScriptLoadingProgress.h"
-#include "platform/engine/UIWidgets.h"
+#include "platform/engine/ui/UIWidgets.h"
 #include "tests/host/test_host_fixture.h"
 
 namespace host::test {

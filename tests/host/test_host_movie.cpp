@@ -1,8 +1,8 @@
 // Start-up movies: the skip button, the stored "clickPass", and once-only teardown.
 
 #include "platform/engine/Texture.h"
-#include "platform/engine/UIEventSystem.h"
-#include "platform/engine/UIWidgets.h"
+#include "platform/engine/ui/UIEventSystem.h"
+#include "platform/engine/ui/UIWidgets.h"
 #include "platform/engine/Video.h"
 #include "tests/host/test_host_fixture.h"
 

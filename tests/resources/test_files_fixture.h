@@ -22,7 +22,7 @@
 #include "platform/java/StandInDevice.h"
 #include "platform/lua/Lua.h"
 #include "tests/fixtures/ScriptTest.h"
-#include "resources/FileWrite.h"
+#include "platform/core/Files.h"
 #include "resources/bind_resources.h"
 
 namespace filestest {
@@ -54,7 +54,7 @@ class FilesTest : public ::testing::Test {
     if (rt) rt->Close();
     rt.reset();
     lua::Bindings::Clear();
-    resources::files::SetWriteFault(nullptr);
+    core::files::SetWriteFault(nullptr);
     engine::Paths::SetPersistentData(oldPersistent);
     engine::Paths::SetStreamingAssets(oldAssets);
     host::Z5CallSelfAndroid::ResetStatics();

@@ -222,7 +222,7 @@ TEST_F(FilesTest, MoveAcrossFileSystemsCopiesThenDeletes) {
 
 TEST_F(FilesTest, FailedSaveKeepsTheOldFile) {
   WriteFile(dir / "save.dat", "old contents");
-  resources::files::SetWriteFault([](std::size_t written) {
+  core::files::SetWriteFault([](std::size_t written) {
     return written > 0 ? std::make_error_code(std::errc::no_space_on_device) : std::error_code();
   });
   std::string err = ErrorText([&] { Z5IO::SaveFile(P("save.dat"), std::string(200000, 'n')); });

@@ -79,7 +79,7 @@ TEST_F(FilesTest, AbsentBytesWarnWithTheTrailingBlanksAndZeroBytesGiveAnEmptyFil
 
 TEST_F(FilesTest, FailedWriteLogsKeepsTheOldFileAndReleasesTheLock) {
   WriteFile(dir / "w.bin", "old");
-  resources::files::SetWriteFault([](std::size_t written) {
+  core::files::SetWriteFault([](std::size_t written) {
     return written >= 65536 ? std::make_error_code(std::errc::io_error) : std::error_code();
   });
   Z5FileUtil::WriteRawFile(P("w.bin"), std::vector<std::uint8_t>(300000, 7));

@@ -12,9 +12,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Texture.h"
-#include "platform/engine/UIEventSystem.h"
-#include "platform/engine/UIEvents.h"
-#include "platform/engine/UIWidgets.h"
+#include "platform/engine/ui/UIEventSystem.h"
+#include "platform/engine/ui/UIEvents.h"
+#include "platform/engine/ui/UIWidgets.h"
 
 using namespace engine;
 

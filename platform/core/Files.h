@@ -1,16 +1,29 @@
 #pragma once
-// Safe replacement of a file: the bytes go to a temporary file beside the target,
-// which is flushed to disk and renamed over the target, so a failure part way leaves
-// the old file whole and no temporary behind. Shared by the file writers.
+// Files named by scripts and outside input. Writes replace a file safely: the bytes go
+// to a temporary file beside the target, which is flushed to disk and renamed over the
+// target, so a failure part way leaves the old file whole and no temporary behind.
+// Reads open regular files only, without blocking on open, and read at most a bound.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 
-namespace resources::files {
+namespace core::files {
+
+// False for a path that names no file: one holding a NUL byte.
+bool NamesFile(std::string_view path);
+
+// A name to join to a folder: not empty, not absolute, no ".." segment, no NUL byte.
+bool IsRelativeName(std::string_view name);
+
+// Reads the whole regular file at `path` into `out`. A path naming no file, a missing
+// file and a file that is not regular (a folder, a FIFO, a device) fail as missing
+// (no_such_file_or_directory); a file longer than `maxBytes` fails with file_too_large.
+std::error_code ReadFile(const std::string& path, std::size_t maxBytes, std::string& out);
 
 // Replaces (or creates) the file at `path` with `bytes`. The target's folder must
 // exist. A folder at `path` is refused (EISDIR). Returns the failure, or no error.
@@ -28,4 +41,4 @@ std::string Describe(const std::error_code& ec, const std::string& path);
 using WriteFault = std::function<std::error_code(std::size_t written)>;
 void SetWriteFault(WriteFault fault);
 
-}  // namespace resources::files
+}  // namespace core::files

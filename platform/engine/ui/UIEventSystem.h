@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/UIEvents.h"
+#include "platform/engine/ui/UIEvents.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/UIEvents.h"
+#include "platform/engine/ui/UIEvents.h"
 
 #include <atomic>
 #include <exception>

@@ -1,8 +1,8 @@
-#include "platform/engine/UIWidgets.h"
+#include "platform/engine/ui/UIWidgets.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/UIFields.h"
+#include "platform/engine/ui/UIFields.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/UIFields.h"
+#include "platform/engine/ui/UIFields.h"
 
 namespace engine::fields {
 

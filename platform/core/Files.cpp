@@ -1,16 +1,18 @@
-#include "resources/FileWrite.h"
+#include "platform/core/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
 #include <vector>
 
-namespace resources::files {
+namespace core::files {
 
 namespace fs = std::filesystem;
 
@@ -61,6 +63,53 @@ std::error_code WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace
+
+bool NamesFile(std::string_view path) { return path.find('\0') == std::string_view::npos; }
+
+bool IsRelativeName(std::string_view name) {
+  if (name.empty() || !NamesFile(name) || name.front() == '/') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::error_code ReadFile(const std::string& path, std::size_t maxBytes, std::string& out) {
+  out.clear();
+  const auto missing = std::make_error_code(std::errc::no_such_file_or_directory);
+  if (!NamesFile(path)) return missing;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno == ENOENT || errno == ENXIO ? missing : Errno();
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Errno();
+  if (!S_ISREG(st.st_mode)) return missing;
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return std::make_error_code(std::errc::file_too_large);
+  out.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t got = 0;
+  for (;;) {
+    if (got == out.size()) {
+      // The file grew since fstat: read on, up to one byte past the bound.
+      if (out.size() > maxBytes) return std::make_error_code(std::errc::file_too_large);
+      out.resize(std::min(std::min<std::size_t>(maxBytes, SIZE_MAX - 1) + 1, out.size() + kChunk));
+    }
+    ssize_t r = ::read(fd, out.data() + got, out.size() - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return Errno();
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  if (got > maxBytes) return std::make_error_code(std::errc::file_too_large);
+  out.resize(got);
+  return {};
+}
 
 std::error_code ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   fs::path target(path);
@@ -123,4 +172,4 @@ void SetWriteFault(WriteFault f) {
   fault() = std::move(f);
 }
 
-}  // namespace resources::files
+}  // namespace core::files

@@ -1,4 +1,4 @@
-#include "platform/engine/UIEventSystem.h"
+#include "platform/engine/ui/UIEventSystem.h"
 
 #include <algorithm>
 #include <exception>

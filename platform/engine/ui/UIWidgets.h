@@ -11,8 +11,8 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/Transform.h"
-#include "platform/engine/UIEventSystem.h"
-#include "platform/engine/UIEvents.h"
+#include "platform/engine/ui/UIEventSystem.h"
+#include "platform/engine/ui/UIEvents.h"
 
 namespace engine {
 

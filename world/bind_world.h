@@ -1,0 +1,20 @@
+#pragma once
+// Start-up registration of the world subsystem (world, cameras and rendering).
+
+namespace lua {
+class Registrar;
+}
+
+namespace world {
+
+// Registers the subsystem's component types, its hooks into the host, and the lua
+// binder "world". Call after the subsystems below it have registered.
+void Register();
+
+// Back to a fresh process for the subsystem's static state (tests).
+void ResetStatics();
+
+// The subsystem's script surface.
+void Bind(lua::Registrar& r);
+
+}  // namespace world
