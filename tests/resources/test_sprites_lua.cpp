@@ -166,5 +166,26 @@ TEST_F(SpriteLuaTest, ScriptsUseTheResourceFacade) {
   EXPECT_EQ(Text("return request.isDone and request.asset.text"), "welcome");
 }
 
+// The demo game's page (game/resources/lua/demo_sprites.lua) on the demo's own bundles.
+TEST_F(SpriteLuaTest, TheDemoPageShowsEveryRoad) {
+  engine::Paths::SetBuiltinResources(Z5_SOURCE_DIR "/game/resources");
+  engine::Paths::SetStreamingAssets(Z5_SOURCE_DIR "/game/StreamingAssets");
+  Start();
+  engine::LogCapture log;
+  Run("require('lua.demo_sprites').run(DATA)");
+  const std::string want[] = {
+      "[sprites] sprite heart (8.0x8.0 of demo_icons), the same both times: true; ui_atlas_demo.ab count 1",
+      "[sprites] a name the atlas lacks gives an empty sprite: true",
+      "[sprites] released twice; after the release pass ui_atlas_demo.ab count 0",
+      "[sprites] image from the cache: 12x12, top-left r=1.0 b=0.0",
+      "[sprites] md5 of \"abc\": 900150983cd24fb0d6963f7d28e17f72",
+      "[sprites] md5 of demo_digest.txt: c668ef4dbda41fc7e863f5765cb57a7e",
+      "[sprites] rsa cipher of 128 bytes",
+      "[sprites] a missing file: false, FileMd5Sum() fail,error:",
+  };
+  EXPECT_EQ(log.Messages(engine::LogType::Log), std::vector<std::string>(std::begin(want), std::end(want)));
+  EXPECT_TRUE(log.Messages(engine::LogType::Error).empty());
+}
+
 }  // namespace
 }  // namespace spritetest
