@@ -17,11 +17,17 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/WebRequest.h"
 #include "platform/lua/Lua.h"
+#include "platform/engine/BuiltinAssets.h"
+#include "platform/engine/Texture.h"
 #include "resources/Z5AssetBundleLoader.h"
+#include "resources/Z5AssetBundleRuntimeCache.h"
 #include "resources/Z5Http.h"
 #include "resources/Z5HttpClient.h"
 #include "resources/Z5HttpLuaTool.h"
 #include "resources/Z5IO.h"
+#include "resources/Z5ResourceManager.h"
+#include "resources/Z5Securety.h"
+#include "resources/Z5SpriteManager.h"
 
 namespace resources {
 
@@ -164,6 +170,34 @@ void BindAssets(lua::Registrar& r) {
         engine::SceneManager::LoadSceneFromText(s.text(), s.name(), s.name());
       });
 
+  r.Class<engine::Rect>("Rect")
+      .Field("x", &engine::Rect::x)
+      .Field("y", &engine::Rect::y)
+      .Field("width", &engine::Rect::width)
+      .Field("height", &engine::Rect::height);
+
+  r.Class<engine::Texture>("Texture")
+      .Base<Object>()
+      .Property("width", [](const engine::Texture& t) { return t.width(); })
+      .Property("height", [](const engine::Texture& t) { return t.height(); })
+      .Property(
+          "filterMode", [](const engine::Texture& t) { return static_cast<int>(t.filterMode); },
+          [](engine::Texture& t, int m) { t.filterMode = static_cast<engine::FilterMode>(m); })
+      .Property(
+          "wrapMode", [](const engine::Texture& t) { return static_cast<int>(t.wrapMode); },
+          [](engine::Texture& t, int m) { t.wrapMode = static_cast<engine::TextureWrapMode>(m); });
+
+  r.Class<engine::Texture2D>("Texture2D")
+      .Base<engine::Texture>()
+      .Method("GetPixel", [](const engine::Texture2D& t, int x, int y) { return t.GetPixel(x, y); });
+
+  r.Class<engine::Sprite>("Sprite")
+      .Base<Object>()
+      .Property("texture", [](const engine::Sprite& s) { return s.texture.get(); })
+      .Property("rect", [](const engine::Sprite& s) { return s.rect; })
+      .Property("pivot", [](const engine::Sprite& s) { return s.pivot; })
+      .Property("pixelsPerUnit", [](const engine::Sprite& s) { return s.pixelsPerUnit; });
+
   r.Class<engine::AssetBundle>("AssetBundle")
       .Base<Object>()
       .Method("Contains", [](const engine::AssetBundle& b, std::string n) { return b.Contains(n); })
@@ -220,6 +254,59 @@ void BindLoader(lua::Registrar& r) {
       .MapProperty("resInAbCache", &L::resInAbCache);
 }
 
+void BindSprites(lua::Registrar& r) {
+  using S = Z5SpriteManager;
+  r.Class<S>("Z5SpriteManager")
+      .Base<engine::MonoBehaviour>()
+      .StaticProperty("Instance", [] { return S::Instance(); })
+      .Method("LoadSprite", [](S& s, std::string path) { return s.LoadSprite(path); })
+      .Method("ReleaseSprite",
+              [](S& s, std::optional<std::string> path, lua::Args) {
+                if (path) s.ReleaseSprite(*path);
+              })
+      .Method("releaseUnusedSprite", &S::releaseUnusedSprite)
+      .Method("LoadSprite1", [](S& s, std::string path) { return s.LoadSprite1(path); })
+      .Method("GetTextureFromPath", [](S& s, std::string url, lua::Path cachePath, lua::Function fn) {
+        s.GetTextureFromPath(url, cachePath.text, [fn](engine::Texture2D* t) {
+          if (fn) fn.Call(t);
+        });
+      });
+}
+
+void BindResourceManager(lua::Registrar& r) {
+  using engine::Resources::ResourceRequest;
+  r.Class<ResourceRequest>("ResourceRequest")
+      .Property("isDone", [](ResourceRequest& q) { return q.isDone(); })
+      .Property("progress", [](ResourceRequest& q) { return q.progress(); })
+      .Property("asset", [](ResourceRequest& q) { return q.asset(); });
+
+  using M = Z5ResourceManager;
+  r.Class<M>("Z5ResourceManager")
+      .Base<engine::MonoBehaviour>()
+      .StaticMethod("LoadFromAssetBundle", [](std::string path) { return M::LoadFromAssetBundle(path); })
+      .StaticMethod("LoadFromAssetBundle",
+                    [](std::string path, const AssetType* type) { return M::LoadFromAssetBundle(path, type); })
+      .StaticMethod("LoadFromResources", [](lua::Path path) { return M::LoadFromResources(path.text); })
+      .StaticMethod("LoadFromResources",
+                    [](lua::Path path, const AssetType* type) { return M::LoadFromResources(path.text, type); })
+      .StaticMethod("LoadFromResourcesAsync", [](lua::Path path) { return M::LoadFromResourcesAsync(path.text); })
+      .StaticMethod("LoadFromResourcesAsync", [](lua::Path path, const AssetType* type) {
+        return M::LoadFromResourcesAsync(path.text, type);
+      })
+      .StaticMethod("Copy", [](lua::Path from, lua::Path to) { return M::Copy(from.text, to.text); });
+}
+
+void BindSecurety(lua::Registrar& r) {
+  using Z = Z5Securety;
+  r.Class<Z>("Z5Securety")
+      .Base<engine::MonoBehaviour>()
+      .StaticMethod("Md5Sum", [](std::string_view bytes) { return Z::Md5Sum(bytes); })
+      .StaticMethod("FileMd5Sum", [](lua::Path path) { return Z::FileMd5Sum(path.text); })
+      .StaticMethod("RSAPublicEnc", [](std::string_view modulus, std::string_view exponent, std::string_view plain) {
+        return Z::RSAPublicEnc(modulus, exponent, plain);
+      });
+}
+
 void BindFiles(lua::Registrar& r) {
   r.Class<Z5IO>("Z5IO")
       .Constructor<>()
@@ -239,6 +326,9 @@ void BindFiles(lua::Registrar& r) {
 
 void Register() {
   engine::ComponentRegistry::Register<Z5AssetBundleLoader>("Z5AssetBundleLoader");
+  engine::ComponentRegistry::Register<Z5SpriteManager>("Z5SpriteManager");
+  engine::ComponentRegistry::Register<Z5ResourceManager>("Z5ResourceManager");
+  engine::ComponentRegistry::Register<Z5Securety>("Z5Securety");
   if (!engine::ComponentRegistry::Has("Renderer")) {
     engine::ComponentRegistry::Register<engine::Renderer>("Renderer").Field(
         "materials", [](engine::Renderer& r, const nlohmann::json& v) {
@@ -254,7 +344,12 @@ void Register() {
     BindLoader(r);
     BindFiles(r);
     BindHttp(r);
+    BindSprites(r);
+    BindResourceManager(r);
+    BindSecurety(r);
   });
+  host::hooks::SetSpriteManager(
+      [](engine::GameObject* go) -> engine::Component* { return go ? go->AddComponent<Z5SpriteManager>() : nullptr; });
   host::hooks::SetLoaderReset([] {
     if (Z5AssetBundleLoader* loader = Z5AssetBundleLoader::Instance()) loader->Reset();
   });
@@ -268,6 +363,8 @@ void Register() {
 
 void ResetStatics() {
   Z5AssetBundleLoader::ResetStatics();
+  Z5SpriteManager::ResetStatics();
+  Z5AssetBundleRuntimeCache::ResetStatics();
   Z5HttpClient::ResetStatics();
   Z5Http::ResetStatics();
   engine::WebRequest::CloseIdleConnections();

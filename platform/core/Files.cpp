@@ -114,7 +114,10 @@ std::error_code ReadFile(const std::string& path, std::size_t maxBytes, std::str
 std::error_code ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   fs::path target(path);
   std::error_code ec;
-  if (fs::is_directory(target, ec)) return std::make_error_code(std::errc::is_a_directory);
+  const fs::file_status st = fs::status(target, ec);
+  if (fs::is_directory(st)) return std::make_error_code(std::errc::is_a_directory);
+  // A device, FIFO or socket is never renamed over.
+  if (fs::exists(st) && !fs::is_regular_file(st)) return std::make_error_code(std::errc::operation_not_permitted);
   fs::path tmp = TempBeside(target);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return Errno();

@@ -26,7 +26,8 @@ bool IsRelativeName(std::string_view name);
 std::error_code ReadFile(const std::string& path, std::size_t maxBytes, std::string& out);
 
 // Replaces (or creates) the file at `path` with `bytes`. The target's folder must
-// exist. A folder at `path` is refused (EISDIR). Returns the failure, or no error.
+// exist. A folder at `path` is refused (EISDIR), as is anything else that is not a
+// regular file, a device or a FIFO (EPERM). Returns the failure, or no error.
 std::error_code ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Moves a file; across file systems, copies it through ReplaceFile and then deletes

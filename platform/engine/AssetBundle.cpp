@@ -11,6 +11,7 @@
 #include "platform/engine/AssetTypes.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ImageDecode.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Texture.h"
@@ -448,17 +449,24 @@ Object* AssetBundle::Decode(const Entry& e, const std::string& bytes) {
       return m;
     }
     case AssetKind::Texture: {
-      static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
       int w = 0, h = 0;
       Color32 fill{0, 0, 0, 0};
-      if (bytes.size() >= 24 && std::equal(kPng, kPng + 8, reinterpret_cast<const unsigned char*>(bytes.data()))) {
-        auto be32 = [&](size_t at) {
-          auto b = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[at + i])); };
-          unsigned v = (b(0) << 24) | (b(1) << 16) | (b(2) << 8) | b(3);
-          return static_cast<int>(std::min(v, 4096u));
-        };
-        w = be32(16);
-        h = be32(20);
+      const image::ImageFormat format = image::DetectFormat(bytes);
+      if (format == image::ImageFormat::Png || format == image::ImageFormat::Jpeg) {
+        // Decoded when its pixels are first used; the size comes from the header.
+        if (!image::ReadSize(bytes, w, h)) {
+          Debug::LogError(where + ": the image header does not read");
+          return nullptr;
+        }
+        if (w > image::MaxWidth() || h > image::MaxHeight()) {
+          Debug::LogError(where + ": the image is " + std::to_string(w) + " x " + std::to_string(h) +
+                          ", over the size cap");
+          return nullptr;
+        }
+        Texture2D* t = Texture2D::Create(0, 0);
+        t->set_name(objectName);
+        t->SetEncodedImage(bytes, w, h);
+        return t;
       } else {
         nlohmann::json j = json();
         if (j.is_null()) return nullptr;

@@ -10,7 +10,8 @@
 //   template   an object template {"object": {...}} (Scene.h)
 //   material   {"shader": "Custom/X", "textures": {"_BumpMap": "Assets/Res/t/a.png"}}
 //   shader     {"name": "Custom/X"} (the shader's name; the file's stem when absent)
-//   texture    a PNG file (its size read from the header), or
+//   texture    a PNG or JPEG file (its size read from the header, refused over the
+//              size cap of ImageDecode.h; decoded when its pixels are first used), or
 //              {"width": 4, "height": 4, "color": [r, g, b, a]} (0..255)
 //   sprite     {"texture": "Assets/Res/t/a.png", "rect": [x, y, w, h],
 //               "pivot": [0.5, 0.5], "pixelsPerUnit": 100}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Assets.h"
+#include "platform/engine/ImageDecode.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ Texture2D* Texture2D::Create(int width, int height, TextureFormat format) {
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
+  if (encoded_) DecodePending();
   if (pixels_.empty()) return {};
   x = std::min(std::max(x, 0), width() - 1);
   y = std::min(std::max(y, 0), height() - 1);
@@ -45,23 +47,70 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, Color32 c) {
+  if (encoded_) DecodePending();
   if (x < 0 || y < 0 || x >= width() || y >= height()) return;
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width()) + static_cast<size_t>(x)] = c;
 }
 
 bool Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
-  if (pixels.size() != pixels_.size()) {
+  const size_t count = PixelCount(width(), height());
+  if (pixels.size() != count) {
     Debug::LogError("Texture2D.SetPixels32: the array has " + std::to_string(pixels.size()) + " pixels, the texture " +
-                    std::to_string(pixels_.size()));
+                    std::to_string(count));
     return false;
   }
+  encoded_.reset();
   pixels_ = pixels;
   return true;
 }
 
 void Texture2D::Reinitialize(int width, int height) {
+  encoded_.reset();
   SetSize(width, height);
   pixels_.assign(PixelCount(width, height), Color32{});
+}
+
+bool Texture2D::Reinitialize(int width, int height, std::vector<Color32> pixels) {
+  if (pixels.size() != PixelCount(width, height)) {
+    Debug::LogError("Texture2D.Reinitialize: " + std::to_string(pixels.size()) + " pixels for a texture of " +
+                    std::to_string(PixelCount(width, height)));
+    return false;
+  }
+  encoded_.reset();
+  SetSize(width, height);
+  pixels_ = std::move(pixels);
+  return true;
+}
+
+bool Texture2D::LoadImage(std::string_view bytes, std::string* error) {
+  image::DecodedImage decoded;
+  std::string why;
+  if (!image::Decode(bytes, decoded, why)) {
+    if (error) *error = why;
+    return false;
+  }
+  return Reinitialize(decoded.width, decoded.height, std::move(decoded.pixels));
+}
+
+void Texture2D::SetEncodedImage(std::string bytes, int width, int height) {
+  SetSize(width, height);
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  encoded_ = std::make_shared<const std::string>(std::move(bytes));
+}
+
+void Texture2D::DecodePending() const {
+  std::shared_ptr<const std::string> bytes = std::move(encoded_);
+  encoded_.reset();
+  image::DecodedImage decoded;
+  std::string why;
+  if (bytes && image::Decode(*bytes, decoded, why) && decoded.width == width() && decoded.height == height()) {
+    pixels_ = std::move(decoded.pixels);
+    return;
+  }
+  if (why.empty()) why = "the image is not of the texture's size";
+  Debug::LogError("Texture2D '" + name() + "': cannot decode its image: " + why);
+  pixels_.assign(PixelCount(width(), height()), Color32{});
 }
 
 // ---- RenderTexture ----

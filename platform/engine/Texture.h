@@ -4,7 +4,9 @@
 // of a texture). All are assets: made through their Create functions, owned by the
 // asset store (Assets.h), held by others through Ref<T>.
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -51,20 +53,38 @@ class Texture2D : public Texture {
   Color32 GetPixel32(int x, int y) const;
   Color GetPixel(int x, int y) const { return GetPixel32(x, y); }
   void SetPixel(int x, int y, Color32 c);
-  const std::vector<Color32>& GetPixels32() const { return pixels_; }
+  const std::vector<Color32>& GetPixels32() const {
+    if (encoded_) DecodePending();
+    return pixels_;
+  }
   // False (error log) when the count is not width * height.
   bool SetPixels32(const std::vector<Color32>& pixels);
   // Resizes, every pixel transparent black.
   void Reinitialize(int width, int height);
+  // Resizes and takes the pixels (width * height of them, row 0 at the bottom); false
+  // (error log), the texture unchanged, for another count.
+  bool Reinitialize(int width, int height, std::vector<Color32> pixels);
   // Counts uploads; the pixels are already the texture's.
   void Apply() { ++applyCount_; }
   int applyCount() const { return applyCount_; }
 
+  // Decodes PNG or JPEG bytes into the texture, which takes the image's size (the
+  // engine's LoadImage). False, the texture unchanged, when they do not decode or are
+  // over the size cap (ImageDecode.h); `error` then says why.
+  bool LoadImage(std::string_view bytes, std::string* error = nullptr);
+  // Takes the size and keeps the encoded PNG or JPEG bytes, decoded when the pixels are
+  // first read or written (image assets of bundles). Bytes that do not decode to that
+  // size then leave the pixels transparent, with an error logged.
+  void SetEncodedImage(std::string bytes, int width, int height);
+
   Texture2D(int width, int height, TextureFormat format);
 
  private:
+  void DecodePending() const;
+
   TextureFormat format_;
-  std::vector<Color32> pixels_;
+  mutable std::vector<Color32> pixels_;
+  mutable std::shared_ptr<const std::string> encoded_;  // not yet decoded
   int applyCount_ = 0;
 };
 

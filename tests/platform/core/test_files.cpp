@@ -66,4 +66,21 @@ TEST_F(FilesTest, FoldersFifosDevicesAndCutPathsReadAsMissing) {
   }
 }
 
+TEST_F(FilesTest, ReplacesRegularFilesOnlyAndNeverRenamesOverAFifo) {
+  std::string fifo = (dir_ / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::uint8_t bytes[] = {'n', 'e', 'w'};
+  EXPECT_EQ(core::files::ReplaceFile(fifo, bytes), std::errc::operation_not_permitted);
+  EXPECT_TRUE(fs::is_fifo(fifo)) << "still the FIFO";
+  EXPECT_EQ(core::files::ReplaceFile(dir_.string(), bytes), std::errc::is_a_directory);
+  std::string p = Write("save.dat", "old");
+  EXPECT_FALSE(core::files::ReplaceFile(p, bytes));
+  std::string out;
+  EXPECT_FALSE(core::files::ReadFile(p, 16, out));
+  EXPECT_EQ(out, "new");
+  size_t entries = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir_)) ++entries;
+  EXPECT_EQ(entries, 2u) << "no temporary left beside them";
+}
+
 }  // namespace
