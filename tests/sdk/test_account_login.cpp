@@ -139,7 +139,9 @@ TEST_P(IdLoginTable, ChecksThenRequests) {
   auto call = java::Journal::Last(plugin::kLoginMgr, "LoginByPlayerIDWithPassword");
   ASSERT_TRUE(call);
   EXPECT_EQ(call->Arg(0).AsString(), c.playerid);
-  EXPECT_EQ(call->Arg(1).AsString(), c.password);
+  EXPECT_EQ(call->Arg(1).AsString(), "***");  // redacted when recorded
+  ASSERT_TRUE(plugin::CurrentAccount());
+  EXPECT_EQ(plugin::CurrentAccount()->password, c.password);  // the Java side got the real one
   EXPECT_EQ(call->ToString(),
             "call " + std::string(plugin::kLoginMgr) + "@" + std::to_string(call->objectId) +
                 ".LoginByPlayerIDWithPassword(\"" + c.playerid + "\", ***)");
@@ -255,14 +257,22 @@ TEST_F(MailAccountTest, SettingAMailAccountChecksItsFormat) {
   EXPECT_THAT(changes, ElementsAre(Strings{"player@example.com"}));
 }
 
+TEST_F(AccountTest, NativePlatformBindingIsTheGooglePlatformsAnswer) {
+  // The link is the running program's (sdk::Register, sdk::ResetStatics), not set here.
+  EXPECT_FALSE(F::IsBindNativePlatform());
+  EXPECT_EQ(java::Journal::Count(plugin::kGooglePlatform, "IsBindGoogle"), 1);
+  java::StandInKilnPlugin::Accept({plugin::kGooglePlatform, "IsBindGoogle", {}, java::Value(true), {}});
+  EXPECT_TRUE(F::IsBindNativePlatform());
+}
+
 TEST_F(AccountTest, UnlinkedPlatformsAnswerDefaults) {
   EXPECT_FALSE(F::IsBindFacebook());
   EXPECT_FALSE(F::IsBindEmail());
-  EXPECT_FALSE(F::IsBindNativePlatform());
   EXPECT_FALSE(F::BindEmailAccount("a@b.cd", "pw1234"));
   EXPECT_EQ(F::GetMobileMailAccount(), std::nullopt);
   F::OpenLoginMailPanel();
   EXPECT_TRUE(log_.messages().empty());
+  EXPECT_EQ(java::Journal::Count(plugin::kGooglePlatform), 0);
 }
 
 // --- Secrets ---
