@@ -341,7 +341,24 @@ INSTANTIATE_TEST_SUITE_P(
                       RedactCase{"https://h.com/?Password=1&a=2&PassKey=3", "https://h.com/?Password=***&a=2&PassKey=***"},
                       RedactCase{"https://h.com/?a&code=9&&b=", "https://h.com/?a&code=***&&b="},
                       RedactCase{"https://h.com/#access_token=x&n=1", "https://h.com/#access_token=***&n=1"},
-                      RedactCase{"h.com/path?sig=abc", "h.com/path?sig=***"}, RedactCase{"", ""}));
+                      RedactCase{"h.com/path?sig=abc", "h.com/path?sig=***"}, RedactCase{"", ""},
+                      // ";" between parameters, and percent-encoded or upper-case names
+                      RedactCase{"https://h.com/p?a=1;token=abc", "https://h.com/p?a=1;token=***"},
+                      RedactCase{"https://h.com/?%74oken=abc&%54OKEN=d", "https://h.com/?%74oken=***&%54OKEN=***"},
+                      // user information without a scheme, or without "//"
+                      RedactCase{"//user:pass@host/x", "//***@host/x"},
+                      RedactCase{"user:pass@host:8080/x?q=1", "***@host:8080/x?q=1"},
+                      // short secret names as whole names only
+                      RedactCase{"https://h.com/?sid=1&jwt=2&otp=3&pin=4&spin=5&side=6",
+                                 "https://h.com/?sid=***&jwt=***&otp=***&pin=***&spin=5&side=6"},
+                      // words of a name, and names ending in a long secret name
+                      RedactCase{"https://h.com/?accessToken=a&api_key=b&X-Auth-Token=c&authtoken=d&keyword=e&zipcode=f",
+                                 "https://h.com/?accessToken=***&api_key=***&X-Auth-Token=***&authtoken=***&keyword=e&"
+                                 "zipcode=f"},
+                      // path parameters, and a fragment that holds a route with a query
+                      RedactCase{"https://h.com/app;jsessionid=S1/x;v=2?y=1", "https://h.com/app;jsessionid=***/x;v=2?y=1"},
+                      RedactCase{"https://h.com/#/cb?token=t&n=1", "https://h.com/#/cb?token=***&n=1"},
+                      RedactCase{"https://h.com?pin", "https://h.com?pin"}));
 
 // --- Results read from the Java side ---
 
