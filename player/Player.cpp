@@ -119,9 +119,9 @@ int Run(const Options& options, const std::atomic<bool>& stop, std::ostream& out
 
   // One line per log message, whatever thread wrote it.
   std::mutex outMutex;
-  int logId = engine::LogEvents::Subscribe([&](const std::string& m, const std::string&, engine::LogType t) {
+  int logId = engine::LogEvents::Subscribe([&](const std::string& m, const std::string& st, engine::LogType t) {
     std::lock_guard lock(outMutex);
-    out << engine::FormatLogLine(t, m);
+    out << engine::FormatLogLine(t, m, st);
     out.flush();
   });
   struct Unsubscribe {

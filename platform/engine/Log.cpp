@@ -38,17 +38,26 @@ std::size_t TrailingLineBreak(std::string_view s) {
 
 }  // namespace
 
-std::string FormatLogLine(LogType type, std::string_view message) {
-  while (std::size_t n = TrailingLineBreak(message)) message.remove_suffix(n);
+std::string FormatLogLine(LogType type, std::string_view message, std::string_view stackTrace) {
   std::string out = std::string("[") + LogTypeName(type) + "] ";
-  out.reserve(out.size() + message.size() + 1);
-  for (std::size_t i = 0; i < message.size();) {
-    if (std::size_t n = LineBreakAt(message, i)) {
-      out += "\n    ";
-      i += n;
-    } else {
-      out += message[i++];
+  out.reserve(out.size() + message.size() + stackTrace.size() + 8);
+  // Appends the text's lines, each further one on an indented line of its own.
+  auto lines = [&out](std::string_view text) {
+    while (std::size_t n = TrailingLineBreak(text)) text.remove_suffix(n);
+    for (std::size_t i = 0; i < text.size();) {
+      if (std::size_t n = LineBreakAt(text, i)) {
+        out += "\n    ";
+        i += n;
+      } else {
+        out += text[i++];
+      }
     }
+  };
+  lines(message);
+  while (std::size_t n = TrailingLineBreak(stackTrace)) stackTrace.remove_suffix(n);
+  if (!stackTrace.empty()) {
+    out += "\n    ";
+    lines(stackTrace);
   }
   out += '\n';
   return out;

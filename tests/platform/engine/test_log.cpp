@@ -42,6 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"other_text_untouched", "tab\there \xE4\xB8\xAD \x01", "[Warning] tab\there \xE4\xB8\xAD \x01\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LogLine, StackTraceFollowsOnIndentedLines) {
+  EXPECT_EQ(FormatLogLine(LogType::Exception, "boom\n", "at a\nat b\n"), "[Exception] boom\n    at a\n    at b\n");
+  EXPECT_EQ(FormatLogLine(LogType::Exception, "boom", "\n"), "[Exception] boom\n");
+  EXPECT_EQ(FormatLogLine(LogType::Error, "", "[Error] forged"), "[Error] \n    [Error] forged\n");
+}
+
 TEST(LogLine, NamesEveryLevel) {
   EXPECT_EQ(FormatLogLine(LogType::Log, "x"), "[Log] x\n");
   EXPECT_EQ(FormatLogLine(LogType::Error, "x"), "[Error] x\n");
