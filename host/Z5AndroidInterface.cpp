@@ -23,6 +23,15 @@ void Z5AndroidInterface::CallJavaFunction(const std::string& name, const std::ve
   }
 }
 
+void Z5AndroidInterface::CallJavaFunction(const std::string& name, const std::vector<lua::Value>& values) {
+  Z5AndroidSender::GetInstance().CallJavaFunction(name, values.size(), [&values] {
+    std::vector<java::Value> out;
+    out.reserve(values.size());
+    for (const auto& v : values) out.push_back(ToJava(v));
+    return out;
+  });
+}
+
 java::Value Z5AndroidInterface::ToJava(const lua::Value& v) {
   using T = lua::Value::Type;
   switch (v.type()) {

@@ -18,6 +18,9 @@ class Z5AndroidInterface {
   // Packs the values (none for an empty list) and calls the sender; more than six
   // raise the sender's error.
   static void CallJavaFunction(const std::string& name, const std::vector<java::Value>& values);
+  // The same with script values, converted by ToJava inside the sender's guard: a value
+  // that Java cannot take is logged as the call's failure and the caller goes on.
+  static void CallJavaFunction(const std::string& name, const std::vector<lua::Value>& values);
   // Script values as Java boxes: nil -> null, booleans, integers -> int (long when
   // outside 32 bits), floats -> double, strings -> String, an array of strings ->
   // String[]. Other values raise lua::Error.

@@ -31,7 +31,11 @@ void Z5AndroidSender::checkInit() {
 
 void Z5AndroidSender::CallJavaFunction(const std::string& name,
                                        const std::optional<std::vector<java::Value>>& values) {
-  const size_t count = values ? values->size() : 0;
+  CallJavaFunction(name, values ? values->size() : 0,
+                   [&values] { return values ? *values : std::vector<java::Value>{}; });
+}
+
+void Z5AndroidSender::CallJavaFunction(const std::string& name, size_t count, const Packer& pack) {
   // Opening the class and the call share one failure log; the count check between
   // them raises to the caller.
   auto guarded = [&](auto&& step) {
@@ -51,7 +55,7 @@ void Z5AndroidSender::CallJavaFunction(const std::string& name,
   };
   if (!guarded([this] { checkInit(); })) return;
   if (count > kMaxParams) throw lua::Error("Error : if more than 6 params, plese put then into a structure");
-  guarded([&] { jc_.CallStaticWith(name, values ? *values : std::vector<java::Value>{}); });
+  guarded([&] { jc_.CallStaticWith(name, pack()); });
 }
 
 void Z5AndroidSender::Dispose() {

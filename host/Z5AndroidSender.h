@@ -2,6 +2,7 @@
 // The road to the developer's Java class: its handle, opened on the first call, and
 // static calls by method name with up to six boxed values.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ class Z5AndroidSender {
   // array). More than six values raise lua::Error with the fixed text, nothing sent;
   // every other failure is logged and the caller goes on.
   void CallJavaFunction(const std::string& name, const std::optional<std::vector<java::Value>>& values);
+  // The same with `count` values that `pack` makes inside the call's guard: a value
+  // that Java cannot take (pack throws) fails the call as a missing method does.
+  using Packer = std::function<std::vector<java::Value>()>;
+  void CallJavaFunction(const std::string& name, size_t count, const Packer& pack);
   // Closes the class handle and forgets the sender.
   void Dispose();
 

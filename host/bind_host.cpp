@@ -323,11 +323,7 @@ void BindJavaBridge(lua::Registrar& r) {
                   s.CallJavaFunction(name, std::nullopt);
                   return;
                 }
-                if (values->size() > Z5AndroidSender::kMaxParams) {
-                  s.CallJavaFunction(name, std::vector<java::Value>(values->size()));  // raises
-                  return;
-                }
-                s.CallJavaFunction(name, JavaValues(*values));
+                s.CallJavaFunction(name, values->size(), [&values] { return JavaValues(*values); });
               })
       .Method("Dispose", [](Z5AndroidSender& s) { s.Dispose(); });
 
@@ -348,11 +344,7 @@ void BindJavaBridge(lua::Registrar& r) {
       .Constructor<>()
       .StaticMethod("CallJavaFunction",
                     [](std::string name, lua::Args values) {
-                      if (values.size() > Z5AndroidSender::kMaxParams) {
-                        I::CallJavaFunction(name, std::vector<java::Value>(values.size()));  // raises
-                        return;
-                      }
-                      I::CallJavaFunction(name, JavaValues(values));
+                      I::CallJavaFunction(name, static_cast<const std::vector<lua::Value>&>(values));
                     })
       .StaticMethod("RegisterJavaCallback", [](lua::Function f) { I::RegisterJavaCallback(std::move(f)); })
       .StaticMethod("RegisterJavaCallback", [](lua::Function f, std::optional<std::string> key) {

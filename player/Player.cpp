@@ -23,6 +23,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/ui/UIWidgets.h"
 #include "platform/engine/Video.h"
+#include "platform/java/Journal.h"
 #include "platform/java/StandInCallMethod.h"
 #include "platform/java/StandInDevice.h"
 #include "platform/java/StandInKilnPlugin.h"
@@ -118,9 +119,9 @@ int Run(const Options& options, const std::atomic<bool>& stop, std::ostream& out
 
   // One line per log message, whatever thread wrote it.
   std::mutex outMutex;
-  int logId = engine::LogEvents::Subscribe([&](const std::string& m, const std::string&, engine::LogType t) {
+  int logId = engine::LogEvents::Subscribe([&](const std::string& m, const std::string& st, engine::LogType t) {
     std::lock_guard lock(outMutex);
-    out << '[' << engine::LogTypeName(t) << "] " << m << '\n';
+    out << engine::FormatLogLine(t, m, st);
     out.flush();
   });
   struct Unsubscribe {
@@ -157,6 +158,7 @@ int Run(const Options& options, const std::atomic<bool>& stop, std::ostream& out
   java::StandInKilnPlugin::ResetScenario();
   java::StandInDevice::ResetProfile();
   java::StandInCallMethod::ResetFacts();
+  java::Journal::SetEnabled(false);  // nobody reads it here; a setup hook may turn it on
   if (!options.deviceFile.empty()) {
     try {
       java::DeviceProfile profile = java::StandInDevice::LoadProfile(options.deviceFile);

@@ -17,15 +17,19 @@ namespace {
 
 int g_sizeQueryTimeoutMs = Z5Http::kDefaultSizeQueryTimeoutMs;
 
-// The one-shot calls of a request: to scripts, or to native callbacks.
+// The one-shot calls of a request: to scripts, or to native callbacks. One script
+// function given as both is called once: released after its failure call, it is not
+// called again for the completion.
 struct RequestCalls {
   lua::Function onComplete, onFail;
   CSOnComplete csComplete, csFail;
 
   void Fail(const std::string& error) {
     if (onFail) {
+      const bool alsoComplete = onComplete && onComplete == onFail;
       onFail.Call(error);
       onFail.Release();
+      if (alsoComplete) onComplete.Release();
     }
     if (csFail) std::exchange(csFail, nullptr)(error);
   }

@@ -55,6 +55,7 @@ engine::Routine GetExRoutine(std::string url, lua::Function onUpdate, lua::Funct
   // An invalid URL throws here: the routine ends with the logged error, no call.
   auto request = std::make_unique<engine::BlockingHttpRequest>("GET", url);
   request->SetTimeout(Z5HttpClient::timeouts().getEx);
+  request->SetReadWriteTimeout(Z5HttpClient::timeouts().bodyStall);
   try {
     request->GetResponse();
   } catch (const std::exception& e) {
@@ -89,6 +90,7 @@ engine::Routine PostExRoutine(std::string url, std::string data, lua::Function o
                               lua::Function onError) {
   auto request = std::make_unique<engine::BlockingHttpRequest>("POST", url);
   request->SetTimeout(Z5HttpClient::timeouts().postEx);
+  request->SetReadWriteTimeout(Z5HttpClient::timeouts().bodyStall);
   request->SetContentLength(static_cast<std::int64_t>(data.size()));
   std::size_t left = data.size();
   std::string failure;
@@ -250,6 +252,7 @@ std::int64_t RangeStart(const std::optional<std::string>& contentRange) {
 std::unique_ptr<engine::BlockingHttpRequest> Open(const std::string& url, std::int64_t rangeFrom) {
   auto r = std::make_unique<engine::BlockingHttpRequest>("GET", url);
   r->SetTimeout(Z5HttpClient::timeouts().download);
+  r->SetReadWriteTimeout(Z5HttpClient::timeouts().bodyStall);
   if (rangeFrom >= 0) r->SetRange(rangeFrom);
   r->GetResponse();
   return r;

@@ -40,12 +40,15 @@ class Z5HttpClient : public engine::MonoBehaviour {
   static constexpr std::size_t kPostBlock = 1024;
   static constexpr const char* kPartSuffix = ".part";
 
-  // Milliseconds; tests shorten them.
+  // Milliseconds; tests shorten them. The first four bound the wait for a response;
+  // `bodyStall` bounds each read or write of a body that makes no progress (streamed
+  // GET and POST, download), however long the whole body takes.
   struct Timeouts {
     int getEx = 1000;
     int postEx = 10000;
     int download = 10000;
     int sizeQuery = 10000;
+    int bodyStall = 30000;
   };
   static Timeouts& timeouts();
 

@@ -88,6 +88,7 @@ void BindHttp(lua::Registrar& r) {
   r.Class<C>("Z5HttpClient")
       .Base<engine::MonoBehaviour>()
       .StaticMethod("GetInstance", [] { return C::GetInstance(); })
+      .StaticProperty("Instance", [] { return C::GetInstance(); })  // the component, made on first use
       .StaticMethod("HttpGet", [](std::string url, lua::Function onFinish,
                                   lua::Function onError) { C::HttpGet(url, onFinish, onError); })
       .StaticMethod("HttpPost",
@@ -217,8 +218,14 @@ void BindLoader(lua::Registrar& r) {
   BindAssets(r);
   r.Class<L>("Z5AssetBundleLoader")
       .Base<engine::MonoBehaviour>()
-      .StaticMethod("Instance", [] { return L::Instance(); })
+      // Static fields, read-only for scripts: Z5AssetBundleLoader.Instance:LoadAsset(...).
+      .StaticProperty("Instance", [] { return L::Instance(); })
       .StaticProperty("isInit", [] { return L::isInit; })
+      .StaticProperty("normalL0", &L::normalL0)
+      .StaticProperty("normalL1", &L::normalL1)
+      .StaticProperty("normalL2", &L::normalL2)
+      .StaticProperty("normalL3", &L::normalL3)
+      .StaticProperty("sepcGlossMap", &L::sepcGlossMap)
       .Constant("s_ResPath", std::string(L::s_ResPath))
       .Constant("LANG_KO_KR", std::string(L::LANG_KO_KR))
       .Constant("LANG_ZH_TW", std::string(L::LANG_ZH_TW))

@@ -16,6 +16,8 @@ namespace sdk {
 namespace {
 
 constexpr const char* kLoadAchievements = "IOSPlatform.MsgProcessLoadAchievements";
+// What a warning shows of an entry name from the message.
+constexpr std::size_t kShownKeyBytes = 64;
 
 // An entry's text read as a decimal number: a JSON number, or a string holding one.
 std::optional<double> DecimalOf(const nlohmann::ordered_json& v) {
@@ -59,7 +61,7 @@ void IOSPlatform::MsgProcessLoadAchievements(const MessageArgs& args) {
   for (const auto& [key, value] : json.items()) {
     std::optional<double> percent = DecimalOf(value);
     if (!percent) {
-      engine::Debug::LogWarning(std::string(kLoadAchievements) + ": message dropped, the entry \"" + key +
+      engine::Debug::LogWarning(std::string(kLoadAchievements) + ": message dropped, the entry \"" + LogExcerpt(key, kShownKeyBytes) +
                                 "\" is not a decimal number");
       return;
     }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/java/Exception.h"
+#include "sdk/MessageArgs.h"
 #include "sdk/Statics.h"
 
 namespace sdk {
@@ -16,7 +17,7 @@ void WarnJavaResult(const std::string& className, const std::string& method, con
 
 namespace {
 void WarnJavaFailure(const std::string& className, const std::string& method, const std::exception& e) {
-  engine::Debug::LogWarning("[Tolva] " + className + "." + method + " failed: " + e.what());
+  engine::Debug::LogWarning("[Tolva] " + className + "." + method + " failed: " + LogExcerpt(e.what()));
 }
 }  // namespace
 

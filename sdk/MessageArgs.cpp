@@ -63,4 +63,19 @@ std::vector<std::string> SplitNonEmpty(std::string_view text, std::string_view s
   return out;
 }
 
+std::string LogExcerpt(std::string_view text, std::size_t max) {
+  if (text.size() <= max) return std::string(text);
+  std::size_t cut = max;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
+bool IsCodeNumber(std::string_view code) {
+  if (code.starts_with('-')) code.remove_prefix(1);
+  if (code.empty() || code.size() > 9) return false;
+  for (char c : code)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 }  // namespace sdk

@@ -57,4 +57,14 @@ class MessageArgs {
 // Splits at every `separator`, left to right, dropping empty pieces.
 std::vector<std::string> SplitNonEmpty(std::string_view text, std::string_view separator);
 
+// What a log line shows of a text that came with a message (or from a script): at most
+// `max` bytes, cut before a UTF-8 character that does not fit and then ended by "...".
+// Every SDK log line goes through it, so none carries more than a bounded part of a
+// message.
+inline constexpr std::size_t kLogExcerptBytes = 256;
+std::string LogExcerpt(std::string_view text, std::size_t max = kLogExcerptBytes);
+
+// A message code that a log line may show as it is: an optional '-' and 1 to 9 digits.
+bool IsCodeNumber(std::string_view code);
+
 }  // namespace sdk

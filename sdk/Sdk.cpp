@@ -15,6 +15,7 @@
 #include "sdk/QVTSDKMessageListener.h"
 #include "sdk/Statics.h"
 #include "sdk/Tolva.h"
+#include "sdk/TolvaFunction.h"
 #include "sdk/TolvaSDKControl.h"
 #include "sdk/TolvaPlatform.h"
 
@@ -29,6 +30,19 @@ void RegisterAgents() {
   AgentRegistry::Add<ApplePlatform>(Tolva::PLATFORM_APPLE_AGENT);
   AgentRegistry::Add<GooglePlatform>(Tolva::PLATFORM_GOOGLE_AGENT);
   AgentRegistry::Add<IOSPlatform>(Tolva::PLATFORM_IOS_AGENT);
+}
+
+// The account functions' links to the platforms made beside them (TolvaFunction::Links):
+// one line per link. A platform class that lands later adds its lines here (the
+// Facebook platform: isBindFacebook). Run by Register and after every ResetStatics, so
+// the running program and each test start wired.
+void LinkPlatforms() {
+  TolvaFunction::Links& l = TolvaFunction::links();
+  l.isBindGoogle = [] { return GooglePlatform::IsBindGoogle(); };
+  l.requestQVOrderList = [](const std::string& serverID, const std::string& characterID,
+                            const std::string& characterName) {
+    GooglePlatform::Instance().RequestQVOrderList(serverID, characterID, characterName);
+  };
 }
 
 // The facade component, and the host's hooks into it: the start-up storage check and
@@ -54,6 +68,7 @@ void Register() {
   engine::ComponentRegistry::Register<Tolva>("Tolva");
   Tolva::RegisterMessages();
   RegisterAgents();
+  LinkPlatforms();
   lua::Bindings::Add("sdk", &BindSdk);
   RegisterFacade();
 }
@@ -62,6 +77,7 @@ void ResetStatics() {
   statics::ResetAll();
   Tolva::ResetStatics();
   ExtendedPlatform::OneStorePassMessage = nullptr;
+  LinkPlatforms();
 }
 
 }  // namespace sdk

@@ -12,13 +12,16 @@
 namespace sdk {
 
 namespace {
+// What the parse warning shows of a platform id: the longest number's length.
+constexpr std::size_t kShownIdBytes = 11;
+
 // The last guard of a dispatch: a failure of a handler or subscriber is one warning.
 template <class F>
 void Guarded(const char* what, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    engine::Debug::LogWarning(std::string("[Tolva] ") + what + ": " + e.what());
+    engine::Debug::LogWarning(std::string("[Tolva] ") + what + ": " + LogExcerpt(e.what()));
   } catch (...) {
     engine::Debug::LogWarning(std::string("[Tolva] ") + what + ": unknown failure");
   }
@@ -91,7 +94,9 @@ void Tolva::ReceiveWithPlatformId(std::string_view receivermsg) {
     if (!m) return;
     std::optional<int> id = core::ParseInt32(m->agent);
     if (!id) {
-      engine::Debug::LogWarning("RecvMsgWithPlatformId: cannot read the platform id \"" + m->agent + "\"");
+      // A few characters only: the piece may hold anything.
+      engine::Debug::LogWarning("RecvMsgWithPlatformId: cannot read the platform id \"" +
+                                LogExcerpt(m->agent, kShownIdBytes) + "\"");
       return;
     }
     PlatformMgr::Instance().BroadcastMsg(static_cast<PlatformDefinition>(*id), m->code, m->args);

@@ -30,35 +30,132 @@ bool HasSession() {
   return session && !session->empty();
 }
 
-bool IsCredentialName(std::string_view name) {
-  static constexpr std::array<std::string_view, 10> kWords = {"token", "key",  "pass", "pwd", "session",
-                                                               "secret", "code", "auth", "sig", "ticket"};
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return std::any_of(kWords.begin(), kWords.end(),
-                     [&](std::string_view w) { return lower.find(w) != std::string::npos; });
+// The names of parameters whose values are secrets (lower case). A parameter is secret
+// when its decoded name, or one word of it (split at punctuation, between letters and
+// digits, and before a capital after a small letter), is on the list, or when the name
+// ends with an entry of five letters or more ("authtoken", "jsessionid").
+constexpr std::string_view kSecretNames[] = {
+    "auth",    "authorization", "code",      "cookie", "credential", "credentials", "jwt",
+    "key",     "apikey",        "otp",       "pass",   "passkey",    "passwd",      "password",
+    "pin",     "pwd",           "secret",    "session", "sessionid", "sessid",      "sid",
+    "sig",     "signature",     "ticket",    "token",
+};
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  c = Lower(c);
+  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
-// "a=1&token=x" with the credential values as "***".
+// "%74oken" and "to+ken" as "token" and "to ken"; a broken escape stays as it is.
+std::string PercentDecoded(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
+      i += 2;
+    } else {
+      out += s[i] == '+' ? ' ' : s[i];
+    }
+  }
+  return out;
+}
+
+bool IsSecretWord(std::string_view word) {
+  for (std::string_view n : kSecretNames)
+    if (word == n) return true;
+  return false;
+}
+
+bool IsSecretName(std::string_view rawName) {
+  const std::string name = PercentDecoded(rawName);
+  std::string lower;
+  for (char c : name) lower += Lower(c);
+  if (lower.empty()) return false;
+  if (IsSecretWord(lower)) return true;
+  for (std::string_view n : kSecretNames)
+    if (n.size() >= 5 && lower.ends_with(n)) return true;
+  std::string word;
+  auto wordEnds = [&] {
+    const bool secret = IsSecretWord(word);
+    word.clear();
+    return secret;
+  };
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!IsAlpha(c) && !IsDigit(c)) {
+      if (wordEnds()) return true;
+      continue;
+    }
+    if (!word.empty()) {
+      const char prev = name[i - 1];
+      const bool camel = c >= 'A' && c <= 'Z' && prev >= 'a' && prev <= 'z';
+      if (camel || IsDigit(c) != IsDigit(prev)) {
+        if (wordEnds()) return true;
+      }
+    }
+    word += Lower(c);
+  }
+  return wordEnds();
+}
+
+// Parameters "a=1&token=x;b" (separated by '&' or ';') with the secret values as
+// "***". A name is read after its last '?' or '/', so a fragment's "/cb?token=x" counts.
 std::string RedactParameters(std::string_view params) {
   std::string out;
   std::size_t start = 0;
-  while (start <= params.size()) {
-    std::size_t end = params.find('&', start);
-    if (end == std::string_view::npos) end = params.size();
-    std::string_view pair = params.substr(start, end - start);
+  for (;;) {
+    const std::size_t end = std::min(params.find_first_of("&;", start), params.size());
+    const std::string_view pair = params.substr(start, end - start);
     const std::size_t eq = pair.find('=');
-    if (eq != std::string_view::npos && IsCredentialName(pair.substr(0, eq))) {
+    std::string_view name = pair.substr(0, eq);
+    if (const std::size_t cut = name.find_last_of("?/"); cut != std::string_view::npos) name.remove_prefix(cut + 1);
+    if (eq != std::string_view::npos && IsSecretName(name)) {
       out += pair.substr(0, eq + 1);
       out += "***";
     } else {
       out += pair;
     }
-    if (end == params.size()) break;
-    out += '&';
+    if (end == params.size()) return out;
+    out += params[end];
     start = end + 1;
   }
-  return out;
+}
+
+// A path with the secret values of its segments' parameters ("/app;jsessionid=x") as
+// "***".
+std::string RedactPath(std::string_view path) {
+  std::string out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view segment = path.substr(start, end - start);
+    const std::size_t semi = segment.find(';');
+    if (semi == std::string_view::npos) {
+      out += segment;
+    } else {
+      out += segment.substr(0, semi + 1);
+      out += RedactParameters(segment.substr(semi + 1));
+    }
+    if (end == path.size()) return out;
+    out += '/';
+    start = end + 1;
+  }
+}
+
+// The length of the scheme and its ':' at the start of `url` ("https:"), 0 when none.
+std::size_t SchemeLength(std::string_view url) {
+  if (url.empty() || !IsAlpha(url[0])) return 0;
+  for (std::size_t i = 1; i < url.size(); ++i) {
+    const char c = url[i];
+    if (c == ':') return i + 1;
+    if (!IsAlpha(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.') return 0;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -71,22 +168,26 @@ TolvaFunction::Links& TolvaFunction::links() {
 }
 
 std::string TolvaFunction::RedactUrl(std::string_view url) {
+  // scheme ":" "//" [userinfo "@"] host path ["?" query] ["#" fragment] (RFC 3986); the
+  // scheme and the "//" may be missing.
   std::string out;
-  std::size_t pos = 0;
-  const std::size_t scheme = url.find("://");
-  if (scheme != std::string_view::npos && url.find_first_of("/?#") > scheme) {
-    pos = scheme + 3;
-    const std::size_t authorityEnd = std::min(url.find_first_of("/?#", pos), url.size());
-    const std::size_t at = url.substr(pos, authorityEnd - pos).rfind('@');
-    out += url.substr(0, pos);
-    if (at != std::string_view::npos) {
-      out += "***";
-      pos += at;  // keeps the '@'
-    }
+  std::size_t pos = SchemeLength(url);
+  const bool authority = url.substr(pos).starts_with("//");
+  if (authority) pos += 2;
+  out += url.substr(0, pos);
+  // Without "//" a start like "user:pass@host/..." is read as an authority too.
+  const std::size_t authStart = authority ? pos : 0;
+  const std::size_t authEnd = std::min(url.find_first_of("/?#", authStart), url.size());
+  const std::size_t at = url.substr(authStart, authEnd - authStart).rfind('@');
+  if (at != std::string_view::npos) {
+    out.resize(authStart);
+    out += "***";
+    pos = authStart + at;  // keeps the '@'
   }
-  const std::size_t query = url.find_first_of("?#", pos);
-  out += url.substr(pos, query == std::string_view::npos ? std::string_view::npos : query - pos);
-  if (query == std::string_view::npos) return out;
+  const std::size_t query = std::min(url.find_first_of("?#", pos), url.size());
+  const std::size_t pathStart = std::max(pos, std::min(authEnd, query));
+  out += url.substr(pos, pathStart - pos);
+  out += RedactPath(url.substr(pathStart, query - pathStart));
   // The query, then the fragment, each with its parameters redacted.
   std::size_t p = query;
   while (p < url.size()) {

@@ -5,9 +5,9 @@
 // changes check their input (FormatChecker) or the login session first, and on a
 // failed check log, maybe toast, answer false and send nothing.
 //
-// The Facebook, Google and mail platforms are reached through Links, which those
-// platforms fill when they are registered; an operation whose link is unset answers
-// the default value.
+// The Facebook, Google and mail platforms are reached through Links, which sdk::Register
+// fills (LinkPlatforms in sdk/Sdk.cpp, one line per link); an operation whose link is
+// unset answers the default value.
 //
 // Passwords, the one-click password, the login session and the pass key never reach a
 // log line; URL log lines show the URL with its credentials redacted (RedactUrl).
@@ -27,7 +27,7 @@ namespace sdk {
 
 class TolvaFunction {
  public:
-  // The platforms built beside this class. Each is filled by its platform.
+  // The platforms built beside this class, filled by LinkPlatforms (sdk/Sdk.cpp).
   struct Links {
     std::function<bool()> isBindFacebook;  // FacebookPlatform.IsBindFacebook
     std::function<bool()> isBindGoogle;    // GooglePlatform.IsBindGoogle
@@ -47,7 +47,7 @@ class TolvaFunction {
     std::function<void(const std::string& serverID, const std::string& characterID, const std::string& characterName)>
         requestQVOrderList;
   };
-  // Cleared by sdk::ResetStatics.
+  // Made again by sdk::ResetStatics; a test may replace a link.
   static Links& links();
 
   static constexpr const char* kLoginFirstToast = "請先進行登入";
@@ -146,9 +146,11 @@ class TolvaFunction {
   static void AdditionalApiProtocol(eNetCmd_Extended addition_cmd, const std::vector<std::string>& args,
                                     eNetCmd_Extended addition_cmd_reply, ReplyAction action);
 
-  // The URL for a log line: user information ("user:pass@") and the values of query or
-  // fragment parameters that carry credentials (token, key, pass, session, secret,
-  // code, auth, sig) read "***".
+  // The URL for a log line, read by its parts: the user information ("user:pass@", also
+  // without a scheme or "//") and the values of query, fragment and path parameters
+  // ("&" or ";" between them) whose percent-decoded name is a secret name (token, key,
+  // pass, password, session, sid, secret, code, auth, sig, jwt, otp, pin and the like)
+  // read "***".
   static std::string RedactUrl(std::string_view url);
 };
 

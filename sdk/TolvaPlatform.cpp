@@ -67,7 +67,8 @@ TolvaPlatform::TolvaPlatform() {
 }
 
 bool TolvaPlatform::DoMessageProcess(const std::string& msg, const MessageArgs& args) {
-  engine::Debug::Log(core::Format("DoMessageProcess, {0}", msg));
+  // A code that is no number is not shown: a malformed message may carry anything there.
+  engine::Debug::Log(core::Format("DoMessageProcess, {0}", IsCodeNumber(msg) ? msg : std::string(kCodeNotANumber)));
   return PlatformSingleton::DoMessageProcess(msg, args);
 }
 

@@ -3,7 +3,8 @@
 // additional-protocol replies, voice messages, image uploads and settings; and the
 // wrapper of the static methods of the Java class "com.quvane.tolva.platform.TolvaPlatform"
 // (the SDK's panels, web pages, voice, volume, system settings, image uploads and the
-// additional protocols). Every message first logs "DoMessageProcess, " and its code.
+// additional protocols). Every message first logs "DoMessageProcess, " and its code (a
+// code that is not a number as kCodeNotANumber).
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,7 @@ class TolvaPlatform : public PlatformSingleton<TolvaPlatform> {
   using dMsgProcess = Delegate<MessageArgs>;
 
   static constexpr const char* kJavaClass = "com.quvane.tolva.platform.TolvaPlatform";
+  static constexpr const char* kCodeNotANumber = "(not a number)";
 
   static constexpr const char* TOLVA_PLATFORM_TEST_MSG = "0";
   static constexpr const char* TOLVA_PLATFORM_MSG_SUCCESS = "1";

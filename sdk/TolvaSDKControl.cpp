@@ -147,7 +147,7 @@ bool TolvaSDKControl::RegistCallbacks() {
 
 void TolvaSDKControl::DebugLog(std::string_view func, std::string_view mess) {
   if (!state().debugStatus) return;
-  engine::Debug::Log(core::Format(kDebugLine, func, mess));
+  engine::Debug::Log(core::Format(kDebugLine, func, LogExcerpt(mess, kDebugDetailBytes)));
 }
 
 std::string TolvaSDKControl::Detail(const MessageArgs& args, bool secret) {

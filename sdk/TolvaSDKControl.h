@@ -34,6 +34,8 @@ class TolvaSDKControl : public engine::MonoBehaviour {
   static constexpr int PACKAGE_GOOGLE = 2;
   static constexpr int PACKAGE_ONESTORE = 3;
   static constexpr const char* kDebugLine = "=== TolvaSdk: func_name: {0} ,mess: {1}";
+  // The most of a debug line's detail that is shown (LogExcerpt).
+  static constexpr std::size_t kDebugDetailBytes = 1024;
   static constexpr const char* kWritePermission = "android.permission.WRITE_EXTERNAL_STORAGE";
   static constexpr const char* kReadPermission = "android.permission.READ_EXTERNAL_STORAGE";
   // The engine's system-language values the scripts compare with.
@@ -145,7 +147,8 @@ class TolvaSDKControl : public engine::MonoBehaviour {
   static void doEventVerifyCodeTimeout();
   static void doEventBindFailLock();
 
-  // The debug line of `func` with `mess`, when the switch is on.
+  // The debug line of `func` with `mess` (its first kDebugDetailBytes), when the switch
+  // is on.
   static void DebugLog(std::string_view func, std::string_view mess);
   // The debug detail of an argument array: "null" when absent, else the values joined
   // by ",", or only their count ("<n> values") when `secret`.

@@ -18,6 +18,53 @@ const char* LogTypeName(LogType type) {
 
 namespace {
 
+// The length of the line break that starts at `i` of `s`, 0 when none does.
+std::size_t LineBreakAt(std::string_view s, std::size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  if (c == '\r') return i + 1 < s.size() && s[i + 1] == '\n' ? 2 : 1;
+  if (c == '\n' || c == '\v' || c == '\f' || (c >= 0x1c && c <= 0x1e)) return 1;
+  const std::string_view rest = s.substr(i);
+  if (rest.starts_with("\xC2\x85")) return 2;                                        // NEL
+  if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9")) return 3;  // LS, PS
+  return 0;
+}
+
+// The length of the line break that ends `s`, 0 when none does.
+std::size_t TrailingLineBreak(std::string_view s) {
+  for (std::size_t len = 1; len <= 3 && len <= s.size(); ++len)
+    if (LineBreakAt(s, s.size() - len) == len) return len;
+  return 0;
+}
+
+}  // namespace
+
+std::string FormatLogLine(LogType type, std::string_view message, std::string_view stackTrace) {
+  std::string out = std::string("[") + LogTypeName(type) + "] ";
+  out.reserve(out.size() + message.size() + stackTrace.size() + 8);
+  // Appends the text's lines, each further one on an indented line of its own.
+  auto lines = [&out](std::string_view text) {
+    while (std::size_t n = TrailingLineBreak(text)) text.remove_suffix(n);
+    for (std::size_t i = 0; i < text.size();) {
+      if (std::size_t n = LineBreakAt(text, i)) {
+        out += "\n    ";
+        i += n;
+      } else {
+        out += text[i++];
+      }
+    }
+  };
+  lines(message);
+  while (std::size_t n = TrailingLineBreak(stackTrace)) stackTrace.remove_suffix(n);
+  if (!stackTrace.empty()) {
+    out += "\n    ";
+    lines(stackTrace);
+  }
+  out += '\n';
+  return out;
+}
+
+namespace {
+
 struct Subscribers {
   std::mutex mutex;
   int next_id = 1;

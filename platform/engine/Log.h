@@ -14,6 +14,14 @@ enum class LogType { Log, Warning, Error, Exception };
 
 const char* LogTypeName(LogType type);  // "Log", "Warning", "Error", "Exception"
 
+// A message as output text, ended by a line feed: "[Type] first line", then each
+// further line of the message, and then each line of its stack trace, on its own output
+// line, indented by four spaces, so only a message's first line starts with '['. Every
+// line break counts (LF, CR, CR LF, VT, FF, the file, group and record separators, NEL,
+// LINE and PARAGRAPH SEPARATOR); line breaks at the end of the message and of the stack
+// trace are dropped.
+std::string FormatLogLine(LogType type, std::string_view message, std::string_view stackTrace = {});
+
 struct LogMessage {
   LogType type;
   std::string message;

@@ -464,6 +464,7 @@ struct BlockingHttpRequest::Impl {
   curl_slist* headers = nullptr;
   std::vector<std::pair<std::string, std::string>> requestHeaders;
   int timeoutMs = 100000;
+  int readWriteTimeoutMs = 100000;
   std::int64_t range = -1;
   std::int64_t uploadLength = -1;
   bool started = false, done = false, headersDone = false, closed = false;
@@ -566,8 +567,9 @@ struct BlockingHttpRequest::Impl {
     if (!failure.empty()) throw HttpError(failure);
   }
 
-  // Runs the transfer until `ready` holds or it ends. The time-out counts from the
-  // start (`fromStart`) or from the last progress.
+  // Runs the transfer until `ready` holds or it ends. The time-out is the response's,
+  // counted from `startTime` (`fromStart`), or the stall limit, counted from the last
+  // progress.
   bool Drive(const std::function<bool()>& ready, bool fromStart) {
     for (;;) {
       if (ready()) return true;
@@ -577,7 +579,9 @@ struct BlockingHttpRequest::Impl {
       Collect();
       if (ready()) return true;
       if (done) return false;
-      Clock::time_point deadline = (fromStart ? startTime : lastActivity) + std::chrono::milliseconds(timeoutMs);
+      Clock::time_point deadline =
+          fromStart ? startTime + std::chrono::milliseconds(timeoutMs)
+                    : lastActivity + std::chrono::milliseconds(readWriteTimeoutMs);
       Clock::time_point now = Clock::now();
       if (now >= deadline) Fail("The operation has timed out.");
       auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
@@ -608,6 +612,10 @@ void BlockingHttpRequest::SetHeader(const std::string& name, const std::string& 
 }
 
 void BlockingHttpRequest::SetTimeout(int milliseconds) { impl_->timeoutMs = milliseconds > 0 ? milliseconds : 1; }
+
+void BlockingHttpRequest::SetReadWriteTimeout(int milliseconds) {
+  impl_->readWriteTimeoutMs = milliseconds > 0 ? milliseconds : 1;
+}
 
 void BlockingHttpRequest::SetRange(std::int64_t offset) { impl_->range = offset < 0 ? 0 : offset; }
 
@@ -641,6 +649,7 @@ void BlockingHttpRequest::GetResponse() {
   d.Start();
   d.CheckFailed();
   if (!d.headersDone) {
+    d.startTime = Clock::now();  // the wait for the response starts now, after any upload
     if (!d.Drive([&d] { return d.headersDone; }, true)) {
       if (d.result != CURLE_OK) d.Fail(BlockingErrorText(d.result, d.errbuf));
       d.headersDone = true;

@@ -144,9 +144,12 @@ class BlockingHttpRequest {
 
   // Options, before the transfer starts.
   void SetHeader(const std::string& name, const std::string& value);
-  // The limit, in milliseconds, on waiting for the response, and on each blocking read or
-  // write that makes no progress. Default 100000.
+  // The limit, in milliseconds, on waiting for the response (from the call of
+  // GetResponse, or of the first Read). Default 100000.
   void SetTimeout(int milliseconds);
+  // The limit, in milliseconds, on each blocking read or write of the body that makes no
+  // progress (a stall), however long the whole body takes. Default 100000.
+  void SetReadWriteTimeout(int milliseconds);
   // Asks for the bytes from `offset` to the end ("Range: bytes=offset-").
   void SetRange(std::int64_t offset);
   // The upload's length (POST): its bytes are then given through Write. No

@@ -59,6 +59,7 @@ struct State {
   std::map<std::string, std::shared_ptr<ClassData>> classes;
   std::deque<std::shared_ptr<JournalEntry>> journal;
   std::size_t journalCapacity = Journal::kDefaultCapacity;
+  bool journalOn = true;
   bool android = true;
   HostSink sink;
   std::vector<std::pair<int, std::function<void()>>> definers;

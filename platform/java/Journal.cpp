@@ -84,6 +84,18 @@ void SetCapacity(std::size_t capacity) {
   while (s.journal.size() > s.journalCapacity) s.journal.pop_front();
 }
 
+void SetEnabled(bool on) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.journalOn = on;
+}
+
+bool Enabled() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.journalOn;
+}
+
 std::string ToString() {
   std::string out;
   for (const auto& e : Calls()) out += e.ToString() + "\n";

@@ -235,6 +235,7 @@ void Reset() {
     for (auto& [name, cls] : oldClasses) DrainLocked(*cls, graveyard);
     oldJournal.swap(s.journal);
     s.journalCapacity = Journal::kDefaultCapacity;
+    s.journalOn = true;
     s.android = true;
     s.sink = nullptr;
     DefineBuiltinsLocked(s);
@@ -247,20 +248,23 @@ void Reset() {
 
 // --- Journal bookkeeping ---
 
+namespace {
+Value Redacted() { return Value::Secret(Value(std::string(kRedacted))); }
+}  // namespace
+
 std::shared_ptr<JournalEntry> JournalBegin(CallKind kind, const std::string& className, const std::string& name,
                                            int objectId, const Args& args) {
   if (tJavaDepth > 0) return nullptr;
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  if (!s.journalOn) return nullptr;
   auto entry = std::make_shared<JournalEntry>();
   entry->kind = kind;
   entry->className = className;
   entry->name = name;
   entry->objectId = objectId;
-  entry->args = args;
   entry->redacted.resize(args.size());
   for (std::size_t i = 0; i < args.size(); ++i) entry->redacted[i] = args[i].secret();
-  entry->thread = std::this_thread::get_id();
-  auto& s = state();
-  std::lock_guard lock(s.mutex);
   if (auto cls = s.classes.find(className); cls != s.classes.end()) {
     const std::string& key = kind == CallKind::New ? std::string("<init>") : name;
     if (auto sec = cls->second->secrets.find(key); sec != cls->second->secrets.end()) {
@@ -269,6 +273,9 @@ std::shared_ptr<JournalEntry> JournalBegin(CallKind kind, const std::string& cla
       }
     }
   }
+  entry->args.reserve(args.size());
+  for (std::size_t i = 0; i < args.size(); ++i) entry->args.push_back(entry->redacted[i] ? Redacted() : args[i]);
+  entry->thread = std::this_thread::get_id();
   s.journal.push_back(entry);
   while (s.journal.size() > s.journalCapacity) s.journal.pop_front();
   return entry;
@@ -277,7 +284,7 @@ std::shared_ptr<JournalEntry> JournalBegin(CallKind kind, const std::string& cla
 void JournalEnd(const std::shared_ptr<JournalEntry>& entry, const Value& result, int objectId) {
   if (!entry) return;
   std::lock_guard lock(state().mutex);
-  entry->result = result;
+  entry->result = result.secret() ? Redacted() : result;
   if (objectId) entry->objectId = objectId;
 }
 

@@ -51,6 +51,24 @@ TEST_F(BridgeTest, UnknownMethodIsLoggedWithItsNameAndCountAndTheCallerGoesOn) {
   EXPECT_EQ(java::StandInReceiver::HideSplashCount(), 1);
 }
 
+TEST_F(BridgeTest, AValueJavaCannotTakeFailsTheCallWithItsNameAndCountAndTheScriptGoesOn) {
+  java::DeviceProfile p;
+  p.accept = {"Take"};
+  java::StandInDevice::SetProfile(p);
+  StartGame("java");
+  ASSERT_TRUE(StepUntilScripts());
+  log_.Clear();
+  Run("ValuesJavaCannotTake");
+  EXPECT_THAT(Records(), ElementsAre("after numbers", "after object", "after sender"));
+  EXPECT_EQ(java::Journal::Count(kReceiverClass, "Take"), 0);
+  auto errors = log_.Messages(engine::LogType::Error);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0].rfind("function name : Takearg length : 1\n", 0), 0u) << errors[0];
+  EXPECT_EQ(errors[1].rfind("function name : Takearg length : 2\n", 0), 0u) << errors[1];
+  EXPECT_EQ(errors[2].rfind("function name : Takearg length : 2\n", 0), 0u) << errors[2];
+  EXPECT_EQ(log_.Messages(engine::LogType::Exception).size(), 3u);
+}
+
 TEST_F(BridgeTest, ClassOpensBeforeTheCountCheckAndAMissingClassIsLoggedNotRaised) {
   const std::vector<java::Value> seven(7, java::Value(1));
   Z5AndroidSender::DisposeStatic();

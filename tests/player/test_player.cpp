@@ -19,6 +19,7 @@ using player::Options;
 using player::ParseOptions;
 using player::UsageError;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class PlayerTest : public ::testing::Test {
  protected:
@@ -158,6 +159,57 @@ TEST_F(PlayerTest, DeviceProfileShowsThePermissionGate) {
   ASSERT_NE(ask, std::string::npos) << text;
   EXPECT_LT(ask, text.find("Z5GameMain: starting the script runtime"));
   EXPECT_THAT(text, HasSubstr("main: quitting after"));
+}
+
+// Texts from the Java side with line breaks and secrets: every output line is a real
+// message's first line (starting with its level) or an indented further line, and the
+// secrets of a malformed message never reach the output.
+TEST_F(PlayerTest, SdkMessagesForgeNoLogLineAndShowNoSecret) {
+  Options o;
+  o.gameDir = Game(R"({"objects": [
+    {"name": "GameMain", "components": [{"type": "Z5GameMain"}]},
+    {"name": "Sdk", "components": [{"type": "TolvaSDKControl"}]}]})");
+  std::ofstream(fs::path(o.gameDir) / "resources" / "lua" / "main.lua") << R"(
+function main()
+  local host = Z5GameMain.GetInstance()
+  host:Delay(0.1, function()
+    local tolva = GameObject.Find("TolvaObject")
+    tolva:SendMessage("MsgReceiver", "1@@@7\n[Error] forged by a code")
+    tolva:SendMessage("RecvMsgWithPlatformId", "x\n[Warning] forged by an id@@@1")
+    tolva:SendMessage("MsgReceiver", "1@@@@@@SESSION_TOKEN_5555###PASSWORD_6666")
+    tolva:SendMessage("RecvMsgWithPlatformId", "SESSION_TOKEN_5555###PASSWORD_6666@@@1")
+    tolva:SendMessage("MsgReceiver", "12@@@1@@@SESSION_TOKEN_5555\n[Error] x###PASSWORD_6666")
+    TolvaSDKControl.SetDebugStatus(true)
+    tolva:SendMessage("MsgReceiver", "1@@@3@@@lost\n[Error] forged by an argument\r[Exception] again")
+    tolva:SendMessage("MsgReceiver", "1@@@3@@@" .. string.rep("z", 1 << 20))
+    TolvaSDKControl.SetDebugStatus(false)
+    Debug.Log("scripts: sent")
+  end)
+  host:Delay(0.5, function() Application.Quit() end)
+  return {}
+end
+)";
+  o.dataDir = (root_ / "data").string();
+  o.frames = 100000;  // a bound; the script quits
+  std::atomic<bool> stop{false};
+  std::ostringstream out;
+  EXPECT_EQ(player::Run(o, stop, out), 0);
+  const std::string text = out.str();
+  ASSERT_THAT(text, HasSubstr("scripts: sent")) << text;
+  EXPECT_THAT(text, HasSubstr("[Log] === TolvaSdk: func_name: doMsgProcessDelegateNetError ,mess: lost\n"
+                              "    [Error] forged by an argument\n    [Exception] again\n"));
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const bool message = line.rfind("[Log] ", 0) == 0 || line.rfind("[Warning] ", 0) == 0 ||
+                         line.rfind("[Error] ", 0) == 0 || line.rfind("[Exception] ", 0) == 0;
+    EXPECT_TRUE(message || line.rfind("    ", 0) == 0) << line;
+    EXPECT_THAT(line, Not(HasSubstr("forged by a code")));
+    EXPECT_LE(line.size(), 2048u) << "a log line carries a bounded part of a message";
+    for (const char* secret : {"SESSION_TOKEN_5555", "PASSWORD_6666"}) EXPECT_THAT(line, Not(HasSubstr(secret)));
+    if (message) {
+      EXPECT_THAT(line, Not(HasSubstr("forged"))) << "only a further line may hold a forged text";
+    }
+  }
 }
 
 }  // namespace

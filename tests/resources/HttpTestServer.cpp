@@ -108,11 +108,30 @@ struct HttpTestServer::Impl {
       res.status = std::stoi(req.matches[1]);
       res.set_content("status " + std::string(req.matches[1]), "text/plain");
     });
-    server.Get(R"(/slow/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+    auto slow = [this](const httplib::Request& req, httplib::Response& res) {
       Record(req);
       std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.matches[1])));
       res.set_content("slow", "text/plain");
-    });
+    };
+    server.Get(R"(/slow/(\d+))", slow);
+    server.Post(R"(/slow/(\d+))", slow);
+    // <n> blocks of 1000 bytes of the pattern with their length and "Last-Modified", a
+    // pause of <ms> milliseconds before each block after the first.
+    auto drip = [this](const httplib::Request& req, httplib::Response& res) {
+      Record(req);
+      const std::size_t blocks = std::stoul(req.matches[1]);
+      const int pause = std::stoi(req.matches[2]);
+      auto data = std::make_shared<const std::string>(Pattern(blocks * 1000));
+      res.set_header("Last-Modified", kLastModified);
+      res.set_content_provider(data->size(), "application/octet-stream",
+                               [data, pause](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+                                 sink.write(data->data() + offset, std::min<size_t>(1000, data->size() - offset));
+                                 return true;
+                               });
+    };
+    server.Get(R"(/drip/(\d+)/(\d+))", drip);
+    server.Post(R"(/drip/(\d+)/(\d+))", drip);
     server.Get("/chunked", [this](const httplib::Request& req, httplib::Response& res) {
       Record(req);
       std::string lm;

@@ -4,7 +4,9 @@
 //
 //   /echo            any method: "<method>\n<Content-Type>\n<body>"
 //   /status/<n>      answers status n with the body "status <n>"
-//   /slow/<ms>       waits ms milliseconds, then answers "slow"
+//   /slow/<ms>       GET or POST: waits ms milliseconds, then answers "slow"
+//   /drip/<n>/<ms>   GET or POST: n blocks of 1000 pattern bytes with their length and
+//                    "Last-Modified", a pause of ms milliseconds before each later block
 //   /chunked         the file's bytes, chunked, without a length (with "Last-Modified")
 //   /file            the file with "Last-Modified", honouring "Range: bytes=<from>-"
 //   /norange         the file with "Last-Modified", ignoring Range (always 200)

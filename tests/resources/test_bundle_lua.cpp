@@ -43,7 +43,7 @@ class BundleLuaTest : public BundleFixture {
 TEST_F(BundleLuaTest, ScriptLoadsJoinsAndReleases) {
   Z5AssetBundleLoader* l = MakeLoader(false);
   Run(R"(
-    loader = Z5AssetBundleLoader.Instance()
+    loader = Z5AssetBundleLoader.Instance
     loader:Init()
     text = loader:LoadAsset("texts/hello.txt")
     mat = loader:LoadAsset("mat/ground", AssetType.Material)
@@ -75,10 +75,32 @@ TEST_F(BundleLuaTest, ScriptLoadsJoinsAndReleases) {
   EXPECT_EQ(Run("return loader:FindShader('Plain').name")[0].AsString(), "Plain");
 }
 
+TEST_F(BundleLuaTest, StaticsReadAsReadOnlyFields) {
+  auto none = Run("return Z5AssetBundleLoader.Instance");
+  EXPECT_TRUE(none[0].IsNil()) << "no loader yet";
+  MakeLoader();
+  auto v = Run(R"(
+    local text = Z5AssetBundleLoader.Instance:LoadAsset("texts/hello.txt")
+    return text.text, Z5AssetBundleLoader.isInit, Z5AssetBundleLoader.s_ResPath,
+           Z5AssetBundleLoader.normalL0 == Shader.PropertyToID("_BumpMap"),
+           Z5AssetBundleLoader.sepcGlossMap == Shader.PropertyToID("_SpecGlossMap"),
+           Z5HttpClient.Instance == Z5HttpClient.GetInstance()
+  )");
+  EXPECT_EQ(v[0].AsString(), "hello bundles");
+  EXPECT_TRUE(v[1].AsBool());
+  EXPECT_EQ(v[2].AsString(), "Assets/Res/");
+  EXPECT_TRUE(v[3].AsBool());
+  EXPECT_TRUE(v[4].AsBool());
+  EXPECT_TRUE(v[5].AsBool());
+  auto r = Run("local ok, err = pcall(function() Z5AssetBundleLoader.Instance = nil end) return ok, tostring(err)");
+  EXPECT_FALSE(r[0].AsBool());
+  EXPECT_NE(r[1].AsString().find("Z5AssetBundleLoader.Instance is read-only"), std::string::npos) << r[1].AsString();
+}
+
 TEST_F(BundleLuaTest, ScriptScenePreloadAndItsMissingKeyError) {
   MakeLoader();
   Run(R"(
-    loader = Z5AssetBundleLoader.Instance()
+    loader = Z5AssetBundleLoader.Instance
     total, seen = 0, 0
     loader:LoadSceneAb("scenes/field.unity", 1, function(n) total = n end, function() seen = seen + 1 end)
   )");
@@ -96,7 +118,7 @@ TEST_F(BundleLuaTest, ScriptScenePreloadAndItsMissingKeyError) {
 TEST_F(BundleLuaTest, ScriptDelayAndUnlistedPath) {
   MakeLoader();
   Run(R"(
-    loader = Z5AssetBundleLoader.Instance()
+    loader = Z5AssetBundleLoader.Instance
     delayed, missing = false, "unset"
     loader:Delay(0.05, function() delayed = true end)
     loader:LoadAsync("none/such", function(o) missing = o end)

@@ -11,6 +11,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
 using resources::Z5HttpClient;
 
 std::int64_t MTime(const fs::path& p) {
@@ -188,6 +189,44 @@ TEST_F(HttpClientTest, StreamedPostSendsTheBodyAKilobyteAFrameThenReadsTheAnswer
   EXPECT_EQ(Records()[0], "finish:" + std::to_string(expected.size()) + "@5");
 }
 
+// The response time-outs (150 and 300 ms here) bound the wait for the response; a body
+// whose blocks come 400 ms apart reads to its end under the body's own stall limit.
+TEST_F(HttpClientTest, SlowBodiesReadUnderTheirOwnStallLimit) {
+  Run(R"(
+    Z5HttpClient.HttpGetEx(URL .. '/drip/3/400', function() end,
+      function(status, total) Record('get:' .. status .. ':' .. total) end,
+      function(code, msg) Record('get error:' .. code .. ':' .. msg) end)
+    Z5HttpClient.HttpPostEx(URL .. '/drip/3/400', 'body', function() end,
+      function(total) Record('post:' .. total) end, function(msg) Record('post error:' .. msg) end))");
+  ASSERT_TRUE(StepUntilRecords(2, 10.0));
+  EXPECT_THAT(Records(), UnorderedElementsAre("get:200:3000", "post:3000"));
+  ASSERT_TRUE(Download("/drip/3/400", "slow.bin"));
+  EXPECT_EQ(Outcome(), "finish:3000");
+  EXPECT_EQ(ReadFile(P("slow.bin")), HttpTestServer::Pattern(3000));
+
+  // The stall limit is a setting of its own.
+  Z5HttpClient::timeouts().bodyStall = 150;
+  Records().clear();
+  Run(R"(Z5HttpClient.HttpGetEx(URL .. '/drip/3/400', function() end, function() Record('finish') end,
+      function(code, msg) Record('error:' .. code .. ':' .. msg) end))");
+  ASSERT_TRUE(StepUntilRecords(1));
+  EXPECT_EQ(Records()[0], "error:404:The operation has timed out.");
+}
+
+// The streamed POST's time-out counts from the end of the upload, however long sending
+// the body took.
+TEST_F(HttpClientTest, StreamedPostWaitsForTheResponseFromTheEndOfItsUpload) {
+  Run(R"(Z5HttpClient.HttpPostEx(URL .. '/slow/60', string.rep('u', 20000), function() end,
+      function(total) Record('finish:' .. total) end, function(msg) Record('error:' .. msg) end))");
+  for (int i = 0; i < 25; ++i) {  // 20 frames of sending, 10 ms each: longer than the 150 ms
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(StepUntilRecords(1));
+  EXPECT_EQ(Records()[0], "finish:4");  // "slow"
+  EXPECT_EQ(Server().Last("/slow/60")->body.size(), 20000u);
+}
+
 TEST_F(HttpClientTest, StreamedPostWithEmptyBodyGoesStraightToTheResponse) {
   Run(R"(Z5HttpClient.HttpPostEx(URL .. '/echo', '', function(b) Record('update:' .. b) end,
       function(total) Record('finish:' .. total) end, function(msg) Record('error:' .. msg) end))");
@@ -269,11 +308,15 @@ TEST_F(HttpClientTest, CompleteFileIsRecognisedAndNotTransferredAgain) {
 
 TEST_F(HttpClientTest, PartialFileResumesThroughARange) {
   const std::string full = HttpTestServer::Pattern(20000);
-  WriteFile(P("f.bin"), full.substr(0, 5000));
+  WriteFile(P("f.bin"), full.substr(0, 5000));  // left by other means, with the server's time
   SetMTime(P("f.bin"), HttpTestServer::kLastModifiedSeconds);
+  const int before = Server().RequestCount("/file");
   ASSERT_TRUE(Download("/file", "f.bin"));
   EXPECT_EQ(Outcome(), "finish:20000");
+  // The headers, then the rest of the body into the file itself: no part file.
+  EXPECT_EQ(Server().RequestCount("/file") - before, 2);
   EXPECT_EQ(Server().Last("/file")->Header("Range").value_or(""), "bytes=5000-");
+  EXPECT_FALSE(fs::exists(P("f.bin.part")));
   EXPECT_EQ(ReadFile(P("f.bin")), full);
   EXPECT_EQ(MTime(P("f.bin")), HttpTestServer::kLastModifiedSeconds);
   if (Records().size() > 1) {

@@ -82,6 +82,21 @@ TEST_F(HttpToolTest, FailureComesBeforeCompletionEachOnce) {
   EXPECT_EQ(engine::WebRequest::ActiveCount(), 0);
 }
 
+TEST_F(HttpToolTest, OneFunctionAsFailureAndCompletionIsCalledOnce) {
+  MakeHost();
+  Run("BOTH = function(text) Record('both:' .. text) end");
+  Run("Z5HttpLuaTool.DoRequest(URL .. '/status/404', BOTH, BOTH)");
+  ASSERT_TRUE(StepUntilRecords(1));
+  Step(5);
+  EXPECT_THAT(Records(), ElementsAre("both:HTTP/1.1 404 Not Found"));
+  // Without a failure the one function is the completion's.
+  Records().clear();
+  Run("Z5HttpLuaTool.DoRequest(URL .. '/status/204', BOTH, BOTH)");
+  ASSERT_TRUE(StepUntilRecords(1));
+  Step(5);
+  EXPECT_THAT(Records(), ElementsAre("both:"));
+}
+
 TEST_F(HttpToolTest, RedirectsAreBoundedAndStayOnHttp) {
   MakeHost();
   struct Case {

@@ -139,7 +139,9 @@ TEST_P(IdLoginTable, ChecksThenRequests) {
   auto call = java::Journal::Last(plugin::kLoginMgr, "LoginByPlayerIDWithPassword");
   ASSERT_TRUE(call);
   EXPECT_EQ(call->Arg(0).AsString(), c.playerid);
-  EXPECT_EQ(call->Arg(1).AsString(), c.password);
+  EXPECT_EQ(call->Arg(1).AsString(), "***");  // redacted when recorded
+  ASSERT_TRUE(plugin::CurrentAccount());
+  EXPECT_EQ(plugin::CurrentAccount()->password, c.password);  // the Java side got the real one
   EXPECT_EQ(call->ToString(),
             "call " + std::string(plugin::kLoginMgr) + "@" + std::to_string(call->objectId) +
                 ".LoginByPlayerIDWithPassword(\"" + c.playerid + "\", ***)");
@@ -255,14 +257,22 @@ TEST_F(MailAccountTest, SettingAMailAccountChecksItsFormat) {
   EXPECT_THAT(changes, ElementsAre(Strings{"player@example.com"}));
 }
 
+TEST_F(AccountTest, NativePlatformBindingIsTheGooglePlatformsAnswer) {
+  // The link is the running program's (sdk::Register, sdk::ResetStatics), not set here.
+  EXPECT_FALSE(F::IsBindNativePlatform());
+  EXPECT_EQ(java::Journal::Count(plugin::kGooglePlatform, "IsBindGoogle"), 1);
+  java::StandInKilnPlugin::Accept({plugin::kGooglePlatform, "IsBindGoogle", {}, java::Value(true), {}});
+  EXPECT_TRUE(F::IsBindNativePlatform());
+}
+
 TEST_F(AccountTest, UnlinkedPlatformsAnswerDefaults) {
   EXPECT_FALSE(F::IsBindFacebook());
   EXPECT_FALSE(F::IsBindEmail());
-  EXPECT_FALSE(F::IsBindNativePlatform());
   EXPECT_FALSE(F::BindEmailAccount("a@b.cd", "pw1234"));
   EXPECT_EQ(F::GetMobileMailAccount(), std::nullopt);
   F::OpenLoginMailPanel();
   EXPECT_TRUE(log_.messages().empty());
+  EXPECT_EQ(java::Journal::Count(plugin::kGooglePlatform), 0);
 }
 
 // --- Secrets ---
@@ -331,7 +341,24 @@ INSTANTIATE_TEST_SUITE_P(
                       RedactCase{"https://h.com/?Password=1&a=2&PassKey=3", "https://h.com/?Password=***&a=2&PassKey=***"},
                       RedactCase{"https://h.com/?a&code=9&&b=", "https://h.com/?a&code=***&&b="},
                       RedactCase{"https://h.com/#access_token=x&n=1", "https://h.com/#access_token=***&n=1"},
-                      RedactCase{"h.com/path?sig=abc", "h.com/path?sig=***"}, RedactCase{"", ""}));
+                      RedactCase{"h.com/path?sig=abc", "h.com/path?sig=***"}, RedactCase{"", ""},
+                      // ";" between parameters, and percent-encoded or upper-case names
+                      RedactCase{"https://h.com/p?a=1;token=abc", "https://h.com/p?a=1;token=***"},
+                      RedactCase{"https://h.com/?%74oken=abc&%54OKEN=d", "https://h.com/?%74oken=***&%54OKEN=***"},
+                      // user information without a scheme, or without "//"
+                      RedactCase{"//user:pass@host/x", "//***@host/x"},
+                      RedactCase{"user:pass@host:8080/x?q=1", "***@host:8080/x?q=1"},
+                      // short secret names as whole names only
+                      RedactCase{"https://h.com/?sid=1&jwt=2&otp=3&pin=4&spin=5&side=6",
+                                 "https://h.com/?sid=***&jwt=***&otp=***&pin=***&spin=5&side=6"},
+                      // words of a name, and names ending in a long secret name
+                      RedactCase{"https://h.com/?accessToken=a&api_key=b&X-Auth-Token=c&authtoken=d&keyword=e&zipcode=f",
+                                 "https://h.com/?accessToken=***&api_key=***&X-Auth-Token=***&authtoken=***&keyword=e&"
+                                 "zipcode=f"},
+                      // path parameters, and a fragment that holds a route with a query
+                      RedactCase{"https://h.com/app;jsessionid=S1/x;v=2?y=1", "https://h.com/app;jsessionid=***/x;v=2?y=1"},
+                      RedactCase{"https://h.com/#/cb?token=t&n=1", "https://h.com/#/cb?token=***&n=1"},
+                      RedactCase{"https://h.com?pin", "https://h.com?pin"}));
 
 // --- Results read from the Java side ---
 

@@ -17,6 +17,8 @@ namespace sdk::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using Strings = std::vector<std::string>;
 using T = TolvaPlatform;
 using A = ApplePlatform;
@@ -141,6 +143,24 @@ TEST_F(CorePlatformTest, EveryRegisteredCodeIsInTheTable) {
   EXPECT_FALSE(T::Instance().HasCode("7"));
   EXPECT_FALSE(T::Instance().HasCode("8"));
   EXPECT_THAT(A::Instance().Codes(), ElementsAre("1"));
+}
+
+// Empty pieces are dropped, so in 1@@@@@@a###b the argument block is the code: a code
+// that is no number is logged as such, never with its text.
+TEST_F(CorePlatformTest, ACodeThatIsNoNumberIsNotShown) {
+  for (const char* m : {"1@@@@@@SESSION_TOKEN_5555###PASSWORD_6666", "1@@@abc", "1@@@7\n[Error] forged",
+                        "1@@@1234567890", "1@@@ 7", "1@@@--1"})
+    Send(m);
+  EXPECT_THAT(Logs(), ElementsAre("DoMessageProcess, (not a number)", "DoMessageProcess, (not a number)",
+                                  "DoMessageProcess, (not a number)", "DoMessageProcess, (not a number)",
+                                  "DoMessageProcess, (not a number)", "DoMessageProcess, (not a number)"));
+  for (const auto& m : log_.messages()) {
+    for (const char* secret : {"SESSION_TOKEN_5555", "PASSWORD_6666", "forged"})
+      EXPECT_THAT(m.message + m.stackTrace, Not(HasSubstr(secret)));
+  }
+  const std::string journal = java::Journal::ToString();
+  EXPECT_THAT(journal, Not(HasSubstr("SESSION_TOKEN_5555")));
+  EXPECT_THAT(journal, Not(HasSubstr("PASSWORD_6666")));
 }
 
 TEST_F(CorePlatformTest, DispatchLineComesEvenForCodesWithoutHandler) {

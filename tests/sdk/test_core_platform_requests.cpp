@@ -113,16 +113,21 @@ TEST_F(SdkTest, CoreRequestsThatCallNothing) {
   java::Journal::Clear();
   T::CloseVolumeUI();
   EXPECT_THAT(log_.Lines(), ::testing::ElementsAre("[Log] CloseVolumeUI, IOS Only."));
-  // The order list goes to the Google platform when it is linked.
-  Q::RequestQVOrderList("s", "c", "n");
   Q::RequestQVOrderListMultiChar("s", "c");
-  std::vector<std::string> got;
-  TolvaFunction::links().requestQVOrderList = [&](const std::string& a, const std::string& b, const std::string& c) {
-    got = {a, b, c};
-  };
-  Q::RequestQVOrderList("s", "c", "n");
-  EXPECT_EQ(got, (std::vector<std::string>{"s", "c", "n"}));
   EXPECT_TRUE(java::Journal::Calls().empty());
+}
+
+TEST_F(SdkTest, PublisherOrderListGoesToTheGooglePlatformOfTheRunningProgram) {
+  // No link is set by hand: sdk::Register and sdk::ResetStatics wire them.
+  java::Journal::Clear();
+  Q::RequestQVOrderList("s", "c", "n");
+  auto call = java::Journal::Last(java::StandInKilnPlugin::kGooglePlatform, "RequestQVOrderList");
+  ASSERT_TRUE(call);
+  ASSERT_EQ(call->args.size(), 3u);
+  EXPECT_EQ(call->Arg(0).AsString(), "s");
+  EXPECT_EQ(call->Arg(1).AsString(), "c");
+  EXPECT_EQ(call->Arg(2).AsString(), "n");
+  EXPECT_FALSE(Q::Exists());  // the Google platform's call, not the publisher account's
 }
 
 TEST_F(SdkTest, CoreRequestsOutsideAndroidReachNothing) {

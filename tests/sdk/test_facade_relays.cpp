@@ -190,5 +190,26 @@ TEST_F(FacadeRelayTest, ScriptsRaiseEventsThroughTheRelays) {
             "onTolvaVerifyFail() onProcessClearUserInfo() phoneBindFailCountLock()");
 }
 
+// A message's fields may be of any size; a log line shows a bounded part of them, also
+// with the debug switch on.
+TEST_F(FacadeRelayTest, EveryLogLineOfAMessageIsBounded) {
+  StartFacade();
+  Run("TolvaSDKControl.SetDebugStatus(true)");
+  const std::string big(1 << 20, 'z');
+  log_.Clear();
+  Send("1@@@3@@@" + big);                                        // a relay's debug line
+  Send("1@@@" + big);                                            // the dispatch line
+  Send(big + "@@@1", "RecvMsgWithPlatformId");                   // the id's parse warning
+  Send("5@@@14@@@{\"" + big + "\": \"x\"}");                     // the achievement warning
+  Send("SESSION_TOKEN_5555###PASSWORD_6666@@@2", "RecvMsgWithPlatformId");
+  ASSERT_GE(log_.messages().size(), 5u);
+  for (const auto& m : log_.messages()) {
+    EXPECT_LE(m.message.size() + m.stackTrace.size(), 1100u) << m.message.substr(0, 80);
+    EXPECT_EQ(m.message.find("SESSION_TOKEN_5555"), std::string::npos) << m.message;
+  }
+  EXPECT_TRUE(log_.Contains(engine::LogType::Warning, "cannot read the platform id \"SESSION_TOK...\""));
+  EXPECT_TRUE(log_.Contains(engine::LogType::Log, "func_name: doMsgProcessDelegateNetError ,mess: zzz"));
+}
+
 }  // namespace
 }  // namespace sdk::test

@@ -12,7 +12,7 @@ local function say(text)
 end
 
 local function loader()
-  local l = Z5AssetBundleLoader.Instance()
+  local l = Z5AssetBundleLoader.Instance
   if l == nil then
     local go = GameObject.New("Z5AssetBundleLoader")
     Object.DontDestroyOnLoad(go)

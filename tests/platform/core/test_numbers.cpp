@@ -311,7 +311,8 @@ class CommaLocale : public testing::Test {
 };
 
 TEST_F(CommaLocale, DoesNotChangeNumberText) {
-  if (active_.empty()) GTEST_SKIP() << "no locale with a decimal comma installed";
+  // scripts/setup generates de_DE.UTF-8, so the test runs everywhere the suite runs.
+  ASSERT_FALSE(active_.empty()) << "no locale with a decimal comma installed: run scripts/setup";
   ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
   EXPECT_EQ(FormatFloat(1.5f), "1.5");
   EXPECT_EQ(FormatDouble(1234.5), "1234.5");

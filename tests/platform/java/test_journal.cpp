@@ -75,24 +75,55 @@ TEST_F(JournalTest, RecordsEveryKindOfHostCall) {
   EXPECT_EQ(calls[2].result.AsString(), "eu");
   EXPECT_EQ(calls[4].objectId, o.id());
   EXPECT_EQ(calls[4].result.AsObject(), o);
-  EXPECT_EQ(calls[5].Arg(0).AsString(), "k2");
+  EXPECT_EQ(calls[5].Arg(0).AsString(), "***");  // a secret position
   EXPECT_EQ(calls[5].result.AsString(), "t");
 }
 
-TEST_F(JournalTest, SecretsArePrintedRedactedButReadableByTests) {
+TEST_F(JournalTest, SecretsAreRedactedWhenRecorded) {
+  std::vector<std::string> received;  // what the Java side got
+  java::Registry::Define(kLogin)
+      .Static("login",
+              [&](const std::string& user, const std::string& password) {
+                received = {user, password};
+                return true;
+              })
+      .Static("session", [] { return Value::Secret("S3SS10N"); });
   Class c = Class::Find(kLogin);
   c.CallStatic("login", "player@example.com", "hunter2");
+  EXPECT_EQ(received, (std::vector<std::string>{"player@example.com", "hunter2"}));
   c.CallStatic("login", Value::Secret("player@example.com"), "hunter2");
+  EXPECT_EQ(c.CallStatic<std::string>("session"), "S3SS10N");
   auto logins = Journal::Find(kLogin, "login");
   ASSERT_EQ(logins.size(), 2u);
   EXPECT_EQ(logins[0].ToString(), "static com.example.sdk.Login.login(\"player@example.com\", ***)");
   EXPECT_EQ(logins[1].ToString(), "static com.example.sdk.Login.login(***, ***)");
-  EXPECT_EQ(logins[0].Arg(1).AsString(), "hunter2");
-  EXPECT_EQ(logins[1].Arg(0).AsString(), "player@example.com");
+  EXPECT_EQ(logins[0].Arg(0).AsString(), "player@example.com");
+  EXPECT_EQ(logins[0].Arg(1).AsString(), "***");
+  EXPECT_EQ(logins[1].Arg(0).AsString(), "***");
   EXPECT_TRUE(logins[0].result.AsBool());
+  EXPECT_EQ(Journal::Last(kLogin, "session")->result.AsString(), "***");
+  // Nothing the journal holds carries a secret, printed or not.
+  for (const auto& e : Journal::Calls()) {
+    for (const Value& v : e.args) EXPECT_EQ(v.ToString().find("hunter2"), std::string::npos);
+    EXPECT_EQ(e.result.ToString().find("S3SS10N"), std::string::npos);
+  }
   const std::string all = Journal::ToString();
   EXPECT_EQ(all.find("hunter2"), std::string::npos);
   EXPECT_NE(all.find("\"player@example.com\""), std::string::npos);
+}
+
+TEST_F(JournalTest, CanBeSwitchedOffAndResetSwitchesItOn) {
+  Class c = Class::Find(kLogin);
+  Journal::SetEnabled(false);
+  EXPECT_FALSE(Journal::Enabled());
+  c.CallStatic("ping");
+  EXPECT_EQ(Journal::Count(kLogin, "ping"), 0);
+  EXPECT_EQ(Journal::Count(kLogin), 1);  // the entry from before stays
+  java::Registry::Reset();
+  EXPECT_TRUE(Journal::Enabled());
+  DefineLogin();
+  Class::Find(kLogin).CallStatic("ping");
+  EXPECT_EQ(Journal::Count(kLogin, "ping"), 1);
 }
 
 TEST_F(JournalTest, QueriesCountFindAndClear) {

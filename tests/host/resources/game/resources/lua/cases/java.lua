@@ -27,3 +27,13 @@ end
 function RemoveFirst()
   Z5AndroidInterface.RemoveJavaCallback(first)
 end
+
+function ValuesJavaCannotTake()
+  Z5AndroidInterface.CallJavaFunction("Take", { 1, 2, 3 })
+  Record("after numbers")
+  Z5AndroidInterface.CallJavaFunction("Take", "a", Z5AndroidReceiver.GetInstance())
+  Record("after object")
+  local sender = Z5AndroidSender.GetInstance()
+  sender:CallJavaFunction("Take", { "x", print })
+  Record("after sender")
+end
