@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "sdk/Delegate.h"
 
@@ -34,5 +35,11 @@ struct TelephoneVerifyRequests {
   bool present() const { return checkTelephoneNumberFormat && startTelephoneBind; }
 };
 TelephoneVerifyRequests& telephoneVerifyRequests();
+
+// A phone number as a log line may show it: the first three and the last two
+// characters when they are digits or '+', every other character as '*' (all of them
+// for a number of 6 characters or fewer); a text of more than 24 characters shows only
+// its length ("<40 characters>").
+std::string MaskedTelephoneNumber(std::string_view number);
 
 }  // namespace sdk

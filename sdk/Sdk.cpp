@@ -8,15 +8,20 @@
 #include "sdk/AgentRegistry.h"
 #include "sdk/ApplePlatform.h"
 #include "sdk/ExtendedPlatform.h"
+#include "sdk/FacebookPlatform.h"
 #include "sdk/GooglePlatform.h"
 #include "sdk/IOSPlatform.h"
+#include "sdk/InstagramPlatform.h"
 #include "sdk/MIDasIOSPay.h"
+#include "sdk/MobileMailPlatform.h"
 #include "sdk/PermissionManager.h"
 #include "sdk/QVTSDKMessageListener.h"
 #include "sdk/Statics.h"
+#include "sdk/TelephoneVerifyPlatform.h"
 #include "sdk/Tolva.h"
 #include "sdk/TolvaSDKControl.h"
 #include "sdk/TolvaPlatform.h"
+#include "sdk/TwitterPlatform.h"
 
 namespace sdk {
 
@@ -29,6 +34,19 @@ void RegisterAgents() {
   AgentRegistry::Add<ApplePlatform>(Tolva::PLATFORM_APPLE_AGENT);
   AgentRegistry::Add<GooglePlatform>(Tolva::PLATFORM_GOOGLE_AGENT);
   AgentRegistry::Add<IOSPlatform>(Tolva::PLATFORM_IOS_AGENT);
+  AgentRegistry::Add<FacebookPlatform>(Tolva::PLATFORM_FACEBOOK_AGENT);
+  AgentRegistry::Add<TwitterPlatform>(Tolva::PLATFORM_TWITTER_AGENT);
+  AgentRegistry::Add<InstagramPlatform>(Tolva::PLATFORM_INSTAGRAM_AGENT);
+  AgentRegistry::Add<TelephoneVerifyPlatform>(Tolva::PALTFORM_TELEPHONE_VERIFY_AGENT);
+  AgentRegistry::Add<MobileMailPlatform>(Tolva::PLATFORM_MOBILEMAIL_AGENT);
+}
+
+// The social, phone and mail platforms fill the facade's requests and the account
+// functions' links.
+void RegisterSocialAndAccountLinks() {
+  FacebookPlatform::RegisterLinks();
+  TelephoneVerifyPlatform::RegisterLinks();
+  MobileMailPlatform::RegisterLinks();
 }
 
 // The facade component, and the host's hooks into it: the start-up storage check and
@@ -54,6 +72,7 @@ void Register() {
   engine::ComponentRegistry::Register<Tolva>("Tolva");
   Tolva::RegisterMessages();
   RegisterAgents();
+  RegisterSocialAndAccountLinks();
   lua::Bindings::Add("sdk", &BindSdk);
   RegisterFacade();
 }

@@ -256,6 +256,13 @@ TEST_F(MailAccountTest, SettingAMailAccountChecksItsFormat) {
 }
 
 TEST_F(AccountTest, UnlinkedPlatformsAnswerDefaults) {
+  // The Facebook and mail links are wired by their platforms (tests beside them).
+  auto& l = F::links();
+  l.isBindFacebook = nullptr;
+  l.isBindEmail = nullptr;
+  l.bindEmailAccount = nullptr;
+  l.getMobileMailAccount = nullptr;
+  l.openLoginPanel = nullptr;
   EXPECT_FALSE(F::IsBindFacebook());
   EXPECT_FALSE(F::IsBindEmail());
   EXPECT_FALSE(F::IsBindNativePlatform());
@@ -263,6 +270,7 @@ TEST_F(AccountTest, UnlinkedPlatformsAnswerDefaults) {
   EXPECT_EQ(F::GetMobileMailAccount(), std::nullopt);
   F::OpenLoginMailPanel();
   EXPECT_TRUE(log_.messages().empty());
+  EXPECT_EQ(java::Journal::Count(plugin::kFacebookPlatform) + java::Journal::Count(plugin::kMobileMailPlatform), 0);
 }
 
 // --- Secrets ---
