@@ -1,8 +1,9 @@
 #pragma once
 // The phone-verification platform's result delegates that the script facade
-// subscribes, and the phone requests the facade makes, declared ahead of the platform
-// class itself so that the facade needs none of its code. When TelephoneVerifyPlatform
-// lands it keeps these delegates as its own fields and fills telephoneVerifyRequests().
+// subscribes, and the phone requests the facade makes, declared apart from the
+// platform class so that the facade needs none of its code. TelephoneVerifyPlatform
+// keeps these delegates as its own fields and fills telephoneVerifyRequests() when the
+// SDK is registered.
 //
 // The phone results carry no data.
 

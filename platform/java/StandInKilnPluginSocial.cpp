@@ -17,23 +17,25 @@ namespace {
 
 using K = Kind;
 
-struct MailState {
+// The mail account and the phone code the plugin was given.
+struct ServiceState {
   std::mutex mutex;
   std::string account;
   bool bound = false;
+  std::string verifyCode;
 };
 
-MailState& mail() {
-  static MailState s;
+ServiceState& services() {
+  static ServiceState s;
   return s;
 }
 
 // Keeps the call's account (argument 0); `bound` when set.
 StaticFn KeepAccount(std::optional<bool> bound) {
   return [bound](const Args& a) -> Value {
-    std::lock_guard lock(mail().mutex);
-    mail().account = a[0].AsString();
-    if (bound) mail().bound = *bound;
+    std::lock_guard lock(services().mutex);
+    services().account = a[0].AsString();
+    if (bound) services().bound = *bound;
     return {};
   };
 }
@@ -46,8 +48,14 @@ PluginCall Facebook(const char* method, Signature sig = {}, Value result = {}, S
 PluginCall Mail(const char* method, Signature sig = {}, Value result = {}, StaticFn body = {}) {
   return {kMobileMailPlatform, method, std::move(sig), std::move(result), std::move(body)};
 }
-PluginCall Phone(const char* method, Signature sig = {}) {
-  return {kTelephoneVerifyPlatform, method, std::move(sig), {}, {}};
+PluginCall Phone(const char* method, Signature sig = {}, StaticFn body = {}) {
+  return {kTelephoneVerifyPlatform, method, std::move(sig), {}, std::move(body)};
+}
+
+Value KeepVerifyCode(const Args& a) {
+  std::lock_guard lock(services().mutex);
+  services().verifyCode = a[0].AsString();
+  return {};
 }
 
 // "7@@@1@@@bound###lock###code###pass###fails###history"
@@ -59,13 +67,18 @@ std::string Status(int bound, int codeSeconds, int passSeconds) {
 }  // namespace
 
 std::string MailAccount() {
-  std::lock_guard lock(mail().mutex);
-  return mail().account;
+  std::lock_guard lock(services().mutex);
+  return services().account;
 }
 
 bool MailBound() {
-  std::lock_guard lock(mail().mutex);
-  return mail().bound;
+  std::lock_guard lock(services().mutex);
+  return services().bound;
+}
+
+std::string LastVerifyCode() {
+  std::lock_guard lock(services().mutex);
+  return services().verifyCode;
 }
 
 const std::vector<PluginCall>& SocialCalls() {
@@ -130,10 +143,10 @@ const std::vector<PluginCall>& SocialCalls() {
         Mail("OpenForgotPanel"),
         // Phone verification (instance methods of a new object).
         Phone("StartTelephoneBind", str),
-        Phone("DoTelephoneBind", str),
+        Phone("DoTelephoneBind", str, &KeepVerifyCode),
         Phone("GetTelephoneVerifyStatus"),
         Phone("RequestTelephoneVerifyPass"),
-        Phone("DoTelephoneVerifyPass", str),
+        Phone("DoTelephoneVerifyPass", str, &KeepVerifyCode),
     };
   }();
   return calls;
@@ -175,9 +188,10 @@ Scenario SocialScenario() {
 
 void DefineSocial() {
   {
-    std::lock_guard lock(mail().mutex);
-    mail().account.clear();
-    mail().bound = false;
+    std::lock_guard lock(services().mutex);
+    services().account.clear();
+    services().bound = false;
+    services().verifyCode.clear();
   }
   ClassDef m = Registry::Define(kMobileMailPlatform);
   for (const char* method : {"BindEmailAccount", "UnBindEmailAccount", "CreateEmailAccount", "LoginEmailAccount"})

@@ -17,7 +17,7 @@
 // No message carries a password, a code or a token.
 //
 // Passwords and verification codes given to the plugin are secret arguments (printed
-// "***" by the journal). The mail account state starts empty with every
+// "***" by the journal). The mail and phone state starts empty with every
 // Registry::Reset.
 
 #include <optional>
@@ -44,6 +44,8 @@ inline constexpr int kCodeSeconds = 300;
 // The mail account the plugin keeps ("" before one is given) and whether it is bound.
 std::string MailAccount();
 bool MailBound();
+// The verification code entered last ("" before).
+std::string LastVerifyCode();
 
 // --- The stand-in's own hooks (StandInKilnPlugin.cpp) ---
 // The social, mail and phone calls, defined beside the call table after every

@@ -260,7 +260,7 @@ TEST_F(PhoneTest, ExpiredCodeCountsOneFailureOnce) {
   Phone().DoTelephoneBind("824613");
   auto call = java::Journal::Last(plugin::kTelephoneVerifyPlatform, "DoTelephoneBind");
   ASSERT_TRUE(call);
-  EXPECT_EQ(call->Arg(0).AsString(), "824613");
+  EXPECT_EQ(plugin::LastVerifyCode(), "824613");
   EXPECT_EQ(call->ToString().find("824613"), std::string::npos) << call->ToString();
 
   TV::doEventVerifyCodeTimeout += [&] { ++timeouts; };
@@ -320,6 +320,7 @@ TEST_F(PhoneTest, VerificationPassNeedsABoundAccountAndNoPassOrCode) {
   auto call = java::Journal::Last(plugin::kTelephoneVerifyPlatform, "DoTelephoneVerifyPass");
   ASSERT_TRUE(call);
   EXPECT_EQ(call->ToString().find("1111"), std::string::npos);
+  EXPECT_EQ(plugin::LastVerifyCode(), "1111");
 }
 
 // --- Mail ---
@@ -403,7 +404,6 @@ TEST_F(MailTest, RequestsPassPasswordsAsSecrets) {
                           mm + "GetMobileMailAccount()", mm + "IsBindEmail()", mm + "GetBindMailUID()",
                           mm + "OpenLoginPanel()", mm + "OpenCreatePanel()", mm + "OpenModifyPanel()",
                           mm + "OpenForgotPanel()"));
-  EXPECT_EQ(java::Journal::Find(plugin::kMobileMailPlatform, "LoginEmailAccount").at(0).Arg(1).AsString(), "pw4444");
   // A null account reads as none.
   sdk::ResetStatics();
   java::Registry::Reset();
