@@ -5,7 +5,7 @@
 namespace sdk {
 
 namespace {
-// The static constructor: the codes' values, before any table reads them.
+// The codes' values, as the class starts with them.
 void SetCodes() {
   InstagramPlatform::INSTAGRAM_PLATFORM_CALLBACK_ONSUCCESS_MSG = "1";
   InstagramPlatform::INSTAGRAM_PLATFORM_CALLBACK_ONCANCEL_MSG = "2";
@@ -14,10 +14,8 @@ void SetCodes() {
 }  // namespace
 
 InstagramPlatform::InstagramPlatform() {
-  static const int resetId = [] {
-    SetCodes();
-    return statics::Add(&SetCodes);
-  }();
+  // The fields hold their values from the start; a reset gives them back.
+  static const int resetId = statics::Add(&SetCodes);
   static_cast<void>(resetId);
   Code(INSTAGRAM_PLATFORM_CALLBACK_ONSUCCESS_MSG, Relay(doMsgProcessCallbackOnSuccess));
   Code(INSTAGRAM_PLATFORM_CALLBACK_ONCANCEL_MSG, Relay(doMsgProcessCallbackOnCancel));

@@ -19,7 +19,7 @@ class InstagramPlatform : public PlatformSingleton<InstagramPlatform> {
 
   static constexpr const char* kJavaClass = "com.quvane.tolva.platform.InstagramPlatform";
 
-  // Set to "1", "2" and "3" before the first table is built, and again by
+  // "1", "2" and "3" before the first table is built, and again after
   // sdk::ResetStatics.
   static inline std::string INSTAGRAM_PLATFORM_CALLBACK_ONSUCCESS_MSG = "1";
   static inline std::string INSTAGRAM_PLATFORM_CALLBACK_ONCANCEL_MSG = "2";
