@@ -1,13 +1,15 @@
 #pragma once
 // The phone-verification platform's result delegates that the script facade
-// subscribes, and the phone requests the facade makes, declared ahead of the platform
-// class itself so that the facade needs none of its code. When TelephoneVerifyPlatform
-// lands it keeps these delegates as its own fields and fills telephoneVerifyRequests().
+// subscribes, and the phone requests the facade makes, declared apart from the
+// platform class so that the facade needs none of its code. TelephoneVerifyPlatform
+// keeps these delegates as its own fields and fills telephoneVerifyRequests() when the
+// SDK is registered.
 //
 // The phone results carry no data.
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "sdk/Delegate.h"
 
@@ -34,5 +36,11 @@ struct TelephoneVerifyRequests {
   bool present() const { return checkTelephoneNumberFormat && startTelephoneBind; }
 };
 TelephoneVerifyRequests& telephoneVerifyRequests();
+
+// A phone number as a log line may show it: the first three and the last two
+// characters when they are digits or '+', every other character as '*' (all of them
+// for a number of 6 characters or fewer); a text of more than 24 characters shows only
+// its length ("<40 characters>").
+std::string MaskedTelephoneNumber(std::string_view number);
 
 }  // namespace sdk

@@ -8,16 +8,21 @@
 #include "sdk/AgentRegistry.h"
 #include "sdk/ApplePlatform.h"
 #include "sdk/ExtendedPlatform.h"
+#include "sdk/FacebookPlatform.h"
 #include "sdk/GooglePlatform.h"
 #include "sdk/IOSPlatform.h"
+#include "sdk/InstagramPlatform.h"
 #include "sdk/MIDasIOSPay.h"
+#include "sdk/MobileMailPlatform.h"
 #include "sdk/PermissionManager.h"
 #include "sdk/QVTSDKMessageListener.h"
 #include "sdk/Statics.h"
+#include "sdk/TelephoneVerifyPlatform.h"
 #include "sdk/Tolva.h"
 #include "sdk/TolvaFunction.h"
 #include "sdk/TolvaSDKControl.h"
 #include "sdk/TolvaPlatform.h"
+#include "sdk/TwitterPlatform.h"
 
 namespace sdk {
 
@@ -30,12 +35,17 @@ void RegisterAgents() {
   AgentRegistry::Add<ApplePlatform>(Tolva::PLATFORM_APPLE_AGENT);
   AgentRegistry::Add<GooglePlatform>(Tolva::PLATFORM_GOOGLE_AGENT);
   AgentRegistry::Add<IOSPlatform>(Tolva::PLATFORM_IOS_AGENT);
+  AgentRegistry::Add<FacebookPlatform>(Tolva::PLATFORM_FACEBOOK_AGENT);
+  AgentRegistry::Add<TwitterPlatform>(Tolva::PLATFORM_TWITTER_AGENT);
+  AgentRegistry::Add<InstagramPlatform>(Tolva::PLATFORM_INSTAGRAM_AGENT);
+  AgentRegistry::Add<TelephoneVerifyPlatform>(Tolva::PALTFORM_TELEPHONE_VERIFY_AGENT);
+  AgentRegistry::Add<MobileMailPlatform>(Tolva::PLATFORM_MOBILEMAIL_AGENT);
 }
 
 // The account functions' links to the platforms made beside them (TolvaFunction::Links):
-// one line per link. A platform class that lands later adds its lines here (the
-// Facebook platform: isBindFacebook). Run by Register and after every ResetStatics, so
-// the running program and each test start wired.
+// one line per link; the social, phone and mail platforms fill theirs and the facade's
+// requests themselves. Run by Register and after every ResetStatics, so the running
+// program and each test start wired.
 void LinkPlatforms() {
   TolvaFunction::Links& l = TolvaFunction::links();
   l.isBindGoogle = [] { return GooglePlatform::IsBindGoogle(); };
@@ -43,6 +53,9 @@ void LinkPlatforms() {
                             const std::string& characterName) {
     GooglePlatform::Instance().RequestQVOrderList(serverID, characterID, characterName);
   };
+  FacebookPlatform::RegisterLinks();
+  TelephoneVerifyPlatform::RegisterLinks();
+  MobileMailPlatform::RegisterLinks();
 }
 
 // The facade component, and the host's hooks into it: the start-up storage check and

@@ -1,9 +1,10 @@
 #pragma once
 // The Facebook platform's result delegates that the script facade subscribes, and the
-// Facebook requests the facade makes, declared ahead of the platform class itself so
-// that the facade needs none of its code. When FacebookPlatform lands it keeps these
-// delegates as its own fields (e.g. `static inline auto& doMsgProcessCallbackOnSuccess
-// = FacebookResults::doMsgProcessCallbackOnSuccess;`) and fills facebookRequests().
+// Facebook requests the facade makes, declared apart from the platform class so that
+// the facade needs none of its code. FacebookPlatform keeps these delegates as its own
+// fields (`FacebookPlatform::doMsgProcessCallbackOnSuccess` is
+// `FacebookResults::doMsgProcessCallbackOnSuccess`) and fills facebookRequests() when
+// the SDK is registered.
 //
 // Every delegate takes the message's argument array unchanged: the API name first,
 // then its data.

@@ -399,7 +399,8 @@ void TolvaSDKControl::StartQVWeb(const std::vector<std::string>& param) {
 // --- Phone ---
 
 void TolvaSDKControl::StartBindPhone(const std::string& phoneNum) {
-  DebugLog("StartBindPhone", phoneNum);
+  // The number only masked.
+  if (GetDebugStatus()) DebugLog("StartBindPhone", MaskedTelephoneNumber(phoneNum));
   const TelephoneVerifyRequests& phone = telephoneVerifyRequests();
   if (!phone.present()) {
     engine::Debug::LogWarning("StartBindPhone: the phone platform is not available");

@@ -16,7 +16,8 @@
 //
 // With the debug switch on, every operation and relay logs
 // "=== TolvaSdk: func_name: {0} ,mess: {1}". Relays whose data may hold a password,
-// a login session or a pass key log only the count of their values.
+// a login session or a pass key log only the count of their values; StartBindPhone
+// shows the number masked, DoTelephoneBind no code.
 
 #include <functional>
 #include <string>

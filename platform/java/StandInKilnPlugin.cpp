@@ -11,6 +11,7 @@
 #include "platform/java/Proxy.h"
 #include "platform/java/StandInDevice.h"
 #include "platform/java/StandInKilnPluginAccount.h"
+#include "platform/java/StandInKilnPluginSocial.h"
 #include "platform/java/StandInKilnPluginStore.h"
 
 namespace java {
@@ -127,6 +128,8 @@ void Define() {
   DefineAccount();
   for (const PluginCall& call : Calls()) DefineCall(call);
   for (const PluginCall& call : StoreCalls()) DefineCall(call);
+  DefineSocial();
+  for (const PluginCall& call : SocialCalls()) DefineCall(call);
   std::vector<PluginCall> extra;
   {
     std::lock_guard lock(state().mutex);
@@ -235,6 +238,7 @@ Scenario DefaultScenario() {
   };
   for (Rule& r : AccountScenario()) scenario.push_back(std::move(r));
   for (Rule& r : StoreScenario()) scenario.push_back(std::move(r));
+  for (Rule& r : SocialScenario()) scenario.push_back(std::move(r));
   return scenario;
 }
 

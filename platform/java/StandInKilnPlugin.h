@@ -14,7 +14,9 @@
 // What the plugin answers is a scenario: rules "when method M of class C is called,
 // send these messages after N frames". A message text may hold "{0}", "{1}", ... for
 // the call's arguments (a String[] argument joined by "###"). The default scenario is a
-// player who is granted permissions, logs in and buys; tests set their own. A rule
+// player who is granted permissions, logs in and buys, binds the account through
+// Facebook (with a pending game request) and binds a phone with the code sent to it;
+// tests set their own. A rule
 // fires only for a call that the call table accepts.
 //
 // Every call is journaled by the registry. Outside Android (java::Platform::SetAndroid

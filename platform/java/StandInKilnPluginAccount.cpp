@@ -189,6 +189,12 @@ void SetBindPlatformListText(std::optional<std::string> text) {
   account().bindListText = std::move(text);
 }
 
+bool IsBound(const std::string& platform) {
+  std::lock_guard lock(account().mutex);
+  const auto& bound = account().bound;
+  return std::find(bound.begin(), bound.end(), platform) != bound.end();
+}
+
 std::string ServiceUrl() {
   std::lock_guard lock(account().mutex);
   return account().serviceUrl;

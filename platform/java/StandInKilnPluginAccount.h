@@ -44,6 +44,8 @@ bool CurrentIsNew();
 // What "GetBindPlatformListString" answers: the platforms bound so far as a JSON object
 // ("{}" at first), or this text (null for nullopt) once set.
 void SetBindPlatformListText(std::optional<std::string> text);
+// Whether the account is bound to the platform ("Facebook", "GooglePlay", ...).
+bool IsBound(const std::string& platform);
 // What the plugin was told: the service URL, the last password change ("" before).
 std::string ServiceUrl();
 std::string LastNewPassword();

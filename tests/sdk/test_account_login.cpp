@@ -266,13 +266,22 @@ TEST_F(AccountTest, NativePlatformBindingIsTheGooglePlatformsAnswer) {
 }
 
 TEST_F(AccountTest, UnlinkedPlatformsAnswerDefaults) {
+  // The Facebook and mail links are wired by their platforms (tests beside them).
+  auto& l = F::links();
+  l.isBindFacebook = nullptr;
+  l.isBindEmail = nullptr;
+  l.bindEmailAccount = nullptr;
+  l.getMobileMailAccount = nullptr;
+  l.openLoginPanel = nullptr;
   EXPECT_FALSE(F::IsBindFacebook());
   EXPECT_FALSE(F::IsBindEmail());
   EXPECT_FALSE(F::BindEmailAccount("a@b.cd", "pw1234"));
   EXPECT_EQ(F::GetMobileMailAccount(), std::nullopt);
   F::OpenLoginMailPanel();
   EXPECT_TRUE(log_.messages().empty());
-  EXPECT_EQ(java::Journal::Count(plugin::kGooglePlatform), 0);
+  EXPECT_EQ(java::Journal::Count(plugin::kGooglePlatform) + java::Journal::Count(plugin::kFacebookPlatform) +
+                java::Journal::Count(plugin::kMobileMailPlatform),
+            0);
 }
 
 // --- Secrets ---

@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         DebugCase{"WebParameters", "TolvaSDKControl.StartQVWeb({'n', 'set', '3', 'tw', 'c', 'id'})",
                   {Line("StartQVWeb", "n,set,3,tw,c,id")}},
         DebugCase{"VerifyCodeNotShown", "TolvaSDKControl.DoTelephoneBind('824613')", {Line("DoTelephoneBind", "null")}},
+        DebugCase{"PhoneNumberMasked", "TolvaSDKControl.StartBindPhone('0912345678')",
+                  {Line("StartBindPhone", "091*****78")}},
         DebugCase{"PhoneBound", "TolvaSDKControl.CheckPhoneIsBind()", {Line("CheckPhoneIsBind", "False")}},
         DebugCase{"ServiceUrlRedacted", "TolvaSDKControl.SetServiceUrl('https://u:pw@h.example/?token=abc')",
                   {Line("SetServiceUrl", "https://***@h.example/?token=***")}},

@@ -4,7 +4,8 @@
 -- listener table and the global dispatcher, talks to the Java side, then asks for a
 -- soft restart (the first scene again) after 1.5 s. Second run (the splash stage is
 -- 3 by then): quits the application after 2 s. Both runs log in and buy through the
--- SDK facade (a new account first, the stored login after the restart).
+-- SDK facade (a new account first, the stored login after the restart); the first
+-- also binds the account through Facebook and binds a phone number.
 
 local road = require("lua.road")
 local device = require("lua.demo_device")
@@ -12,6 +13,7 @@ local bundles = require("lua.demo_bundles")
 local http = require("lua.demo_http")
 local sdk = require("lua.demo_sdk")
 local sprites = require("lua.demo_sprites")
+local social = require("lua.demo_sdk_social")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -25,6 +27,7 @@ function main()
   road.listenToJava()
   road.registerDispatcher()
   sdk.run()
+  social.run()
 
   host:Delay(0.5, function()
     road.say("main: half a second later, frame " .. Time.frameCount)
