@@ -11,6 +11,7 @@ local device = require("lua.demo_device")
 local bundles = require("lua.demo_bundles")
 local http = require("lua.demo_http")
 local sdk = require("lua.demo_sdk")
+local uitext = require("lua.demo_ui_text")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -32,6 +33,7 @@ function main()
 
   if not secondRun then
     device.run(Application.persistentDataPath)
+    uitext.run()
     http.run()
     bundles.run(function(ok) road.say("main: bundle demo " .. (ok and "done" or "failed")) end)
   end
