@@ -13,6 +13,8 @@
 #include "platform/engine/Messages.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/ui/CanvasUpdateRegistry.h"
+#include "platform/engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -177,6 +179,7 @@ void Step(float dt) {
   detail::RunInvokes();
   detail::ResumeRoutines(false);
   ForEachLiveBehaviour(true, "LateUpdate", [](MonoBehaviour* b) { b->LateUpdate(); }, kLateUpdateCallback);
+  detail::CallSafely("the canvas update", [] { CanvasUpdateRegistry::PerformUpdate(); });
   {
     std::vector<std::function<void()>> hooks;
     for (auto& [id, fn] : e.renderHooks) hooks.push_back(fn);
@@ -199,6 +202,7 @@ void Reset() {
   detail::ResetRoutines();
   detail::ResetScenes();
   detail::FreeDestroyed();
+  detail::ResetUI();
   Assets::Reset();
   GUI::Reset();
   MainThread::Clear();

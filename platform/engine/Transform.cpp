@@ -230,4 +230,25 @@ glm::vec2 RectTransform::rectSize() const {
   return sizeDelta + (anchorMax - anchorMin) * parentSize;
 }
 
+Rect RectTransform::rect() const {
+  glm::vec2 size = rectSize();
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::GetLocalCorners(Vector3 corners[4]) const {
+  Rect r = rect();
+  corners[0] = {r.xMin(), r.yMin(), 0.0f};
+  corners[1] = {r.xMin(), r.yMax(), 0.0f};
+  corners[2] = {r.xMax(), r.yMax(), 0.0f};
+  corners[3] = {r.xMax(), r.yMin(), 0.0f};
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+  GetLocalCorners(corners);
+  for (int i = 0; i < 4; ++i) {
+    glm::vec3 w = TransformPoint({corners[i].x, corners[i].y, corners[i].z});
+    corners[i] = {w.x, w.y, w.z};
+  }
+}
+
 }  // namespace engine

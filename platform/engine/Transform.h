@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace engine {
 
@@ -96,6 +97,12 @@ class RectTransform : public Transform {
   // The rectangle's size: sizeDelta plus the anchors' share of the parent rectangle
   // (when the parent is a RectTransform).
   glm::vec2 rectSize() const;
+  // The rectangle in local space, around the pivot: x = -pivot.x * width, y = -pivot.y * height.
+  Rect rect() const;
+  // Corners bottom-left, top-left, top-right, bottom-right, in local and in world space
+  // (the world pose is the Transform's; anchoredPosition stays a plain value).
+  void GetLocalCorners(Vector3 corners[4]) const;
+  void GetWorldCorners(Vector3 corners[4]) const;
 };
 
 }  // namespace engine

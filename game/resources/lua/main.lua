@@ -14,6 +14,7 @@ local http = require("lua.demo_http")
 local sdk = require("lua.demo_sdk")
 local sprites = require("lua.demo_sprites")
 local social = require("lua.demo_sdk_social")
+local uitext = require("lua.demo_ui_text")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -36,6 +37,7 @@ function main()
 
   if not secondRun then
     device.run(Application.persistentDataPath)
+    uitext.run()
     http.run()
     bundles.run(function(ok) road.say("main: bundle demo " .. (ok and "done" or "failed")) end)
     sprites.run(Application.persistentDataPath)

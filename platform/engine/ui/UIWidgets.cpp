@@ -1,12 +1,41 @@
 #include "platform/engine/ui/UIWidgets.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/UIFields.h"
+#include "platform/engine/ui/WidgetFields.h"
 
 namespace engine {
 
 // ---- Canvas ----
+
+namespace {
+std::vector<Canvas*>& enabledCanvases() {
+  static std::vector<Canvas*> v;
+  return v;
+}
+
+float PositiveOr1(float v) { return v > 0.0f && std::isfinite(v) ? v : 1.0f; }
+
+// The root canvas's rectangle covers the screen at the canvas's scale.
+void TakeScreen(Canvas* c) {
+  auto* rt = dynamic_cast<RectTransform*>(c->transform());
+  if (!rt) return;
+  const float s = PositiveOr1(c->scaleFactor);
+  const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+  rt->anchorMin = rt->anchorMax = glm::vec2(0.0f);
+  rt->pivot = glm::vec2(0.5f);
+  rt->sizeDelta = {w / s, h / s};
+  rt->anchoredPosition = {w / 2.0f, h / 2.0f};
+  rt->set_localPosition({w / 2.0f, h / 2.0f, 0.0f});
+  rt->set_localRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  rt->set_localScale(glm::vec3(s));
+}
+}  // namespace
 
 Canvas* Canvas::rootCanvas() const {
   Canvas* root = const_cast<Canvas*>(this);
@@ -17,24 +46,141 @@ Canvas* Canvas::rootCanvas() const {
 
 bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 
-// ---- Graphic ----
+void Canvas::OnEnable() {
+  auto& list = enabledCanvases();
+  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+  if (isRootCanvas() && renderMode != RenderMode::WorldSpace) TakeScreen(this);
+}
 
-Canvas* Graphic::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
+void Canvas::OnDisable() {
+  auto& list = enabledCanvases();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+void CanvasScaler::Handle() {
+  Canvas* c = GetComponent<Canvas>();
+  if (!c || !isActiveAndEnabled() || !c->isRootCanvas() || c->renderMode == RenderMode::WorldSpace) return;
+  float factor = 1.0f;
+  float ppu = referencePixelsPerUnit;
+  const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+  switch (uiScaleMode) {
+    case ScaleMode::ConstantPixelSize:
+      factor = scaleFactor;
+      break;
+    case ScaleMode::ScaleWithScreenSize: {
+      if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f) || !(w > 0.0f) || !(h > 0.0f)) break;
+      const float sx = w / referenceResolution.x, sy = h / referenceResolution.y;
+      switch (screenMatchMode) {
+        case ScreenMatchMode::MatchWidthOrHeight: {
+          const float t = Mathf::Clamp01(matchWidthOrHeight);
+          factor = std::pow(2.0f, Mathf::LerpUnclamped(std::log2(sx), std::log2(sy), t));
+          break;
+        }
+        case ScreenMatchMode::Expand:
+          factor = std::min(sx, sy);
+          break;
+        case ScreenMatchMode::Shrink:
+          factor = std::max(sx, sy);
+          break;
+      }
+      break;
+    }
+    case ScaleMode::ConstantPhysicalSize: {
+      const float dpi = Screen::dpi > 0.0f ? Screen::dpi : fallbackScreenDPI;
+      factor = dpi / 72.0f;
+      ppu = referencePixelsPerUnit * 72.0f / PositiveOr1(defaultSpriteDPI);
+      break;
+    }
+  }
+  c->scaleFactor = factor;
+  c->referencePixelsPerUnit = ppu;
+}
+
+namespace detail {
+
+void UpdateRootCanvases() {
+  std::vector<Canvas*> canvases = enabledCanvases();
+  auto live = [](Canvas* c) {
+    auto& list = enabledCanvases();
+    return std::find(list.begin(), list.end(), c) != list.end();
+  };
+  for (Canvas* c : canvases)
+    if (live(c))
+      for (CanvasScaler* s : c->gameObject()->GetComponents<CanvasScaler>()) s->Handle();
+  for (Canvas* c : canvases)
+    if (live(c) && c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace) TakeScreen(c);
+}
+
+void ResetCanvases() { enabledCanvases().clear(); }
+
+}  // namespace detail
+
+// ---- images ----
+
+namespace {
+
+// One quad over `r` with texture coordinates `uv` (x, y the minimum corner).
+void Quad(VertexHelper& vh, Rect r, Rect uv, Color32 c) {
+  vh.Clear();
+  vh.AddVert({r.xMin(), r.yMin(), 0.0f}, c, {uv.xMin(), uv.yMin()});
+  vh.AddVert({r.xMin(), r.yMax(), 0.0f}, c, {uv.xMin(), uv.yMax()});
+  vh.AddVert({r.xMax(), r.yMax(), 0.0f}, c, {uv.xMax(), uv.yMax()});
+  vh.AddVert({r.xMax(), r.yMin(), 0.0f}, c, {uv.xMax(), uv.yMin()});
+  vh.AddTriangle(0, 1, 2);
+  vh.AddTriangle(2, 3, 0);
+}
+
+}  // namespace
+
+Texture* Image::mainTexture() const {
+  Sprite* s = overrideSprite ? overrideSprite.get() : sprite.get();
+  if (s && s->texture) return s->texture.get();
+  return Graphic::mainTexture();
+}
+
+void Image::OnPopulateMesh(VertexHelper& vh) {
+  Sprite* s = overrideSprite ? overrideSprite.get() : sprite.get();
+  Rect r = GetPixelAdjustedRect();
+  Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
+  if (s && s->texture && s->texture->width() > 0 && s->texture->height() > 0) {
+    const float tw = static_cast<float>(s->texture->width()), th = static_cast<float>(s->texture->height());
+    uv = {s->rect.x / tw, s->rect.y / th, s->rect.width / tw, s->rect.height / th};
+  }
+  if (preserveAspect && s && s->rect.width > 0.0f && s->rect.height > 0.0f && r.width > 0.0f && r.height > 0.0f) {
+    const float spriteRatio = s->rect.width / s->rect.height, rectRatio = r.width / r.height;
+    RectTransform* rt = rectTransform();
+    glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
+    if (spriteRatio > rectRatio) {
+      const float h = r.width / spriteRatio;
+      r.y += (r.height - h) * pivot.y;
+      r.height = h;
+    } else {
+      const float w = r.height * spriteRatio;
+      r.x += (r.width - w) * pivot.x;
+      r.width = w;
+    }
+  }
+  Quad(vh, r, uv, color());
+}
 
 void Image::SetNativeSize() {
   Sprite* s = overrideSprite ? overrideSprite.get() : sprite.get();
   RectTransform* rt = rectTransform();
   if (!s || !rt) return;
   rt->sizeDelta = {s->rect.width, s->rect.height};
+  SetAllDirty();
 }
+
+Texture* RawImage::mainTexture() const { return texture ? texture.get() : Graphic::mainTexture(); }
+
+void RawImage::OnPopulateMesh(VertexHelper& vh) { Quad(vh, GetPixelAdjustedRect(), uvRect, color()); }
 
 void RawImage::SetNativeSize() {
   RectTransform* rt = rectTransform();
   if (!texture || !rt) return;
   rt->sizeDelta = {static_cast<float>(texture->width()) * uvRect.width,
                    static_cast<float>(texture->height()) * uvRect.height};
+  SetAllDirty();
 }
 
 // ---- Selectable ----
@@ -191,12 +337,6 @@ void Dropdown::OnPointerClick(PointerEventData& e) {
 
 namespace {
 template <class T>
-void GraphicFields(ComponentRegistry::Builder<T>& b) {
-  b.Field("color", [](T& g, const nlohmann::json& v) { g.color = fields::ColorValue(v, "color"); })
-      .Field("raycastTarget", [](T& g, const nlohmann::json& v) { g.raycastTarget = ComponentRegistry::Convert<bool>(v, "raycastTarget"); })
-      .Field("material", [](T& g, const nlohmann::json& v) { g.material = ComponentRegistry::Convert<std::string>(v, "material"); });
-}
-template <class T>
 void SelectableFields(ComponentRegistry::Builder<T>& b) {
   b.Field("interactable",
           [](T& s, const nlohmann::json& v) { s.set_interactable(ComponentRegistry::Convert<bool>(v, "interactable")); });
@@ -211,7 +351,8 @@ void RegisterUIComponents() {
       .Field("sortingLayerName", &Canvas::sortingLayerName)
       .Field("overrideSorting", &Canvas::overrideSorting)
       .Field("pixelPerfect", &Canvas::pixelPerfect)
-      .Field("planeDistance", &Canvas::planeDistance);
+      .Field("planeDistance", &Canvas::planeDistance)
+      .Field("scaleFactor", &Canvas::scaleFactor);
   R::Register<CanvasScaler>("CanvasScaler")
       .Field("uiScaleMode",
              [](CanvasScaler& c, const nlohmann::json& v) {
@@ -236,7 +377,7 @@ void RegisterUIComponents() {
       .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
   {
     auto b = R::Register<Image>("Image");
-    GraphicFields(b);
+    fields::GraphicFields(b);
     b.Field("sprite", &Image::spriteName)
         .Field("type", [](Image& i, const nlohmann::json& v) { i.type = fields::EnumValue<Image::Type>(v, "type"); })
         .Field("fillAmount", [](Image& i, const nlohmann::json& v) { i.set_fillAmount(R::Convert<float>(v, "fillAmount")); })
@@ -244,17 +385,34 @@ void RegisterUIComponents() {
   }
   {
     auto b = R::Register<RawImage>("RawImage");
-    GraphicFields(b);
+    fields::GraphicFields(b);
   }
   {
     auto b = R::Register<Text>("Text");
-    GraphicFields(b);
-    b.Field("text", [](Text& t, const nlohmann::json& v) { t.set_text(R::Convert<std::string>(v, "text")); })
-        .Field("fontSize", &Text::fontSize)
-        .Field("font", &Text::font)
-        .Field("alignment", [](Text& t, const nlohmann::json& v) { t.alignment = fields::EnumValue<TextAnchor>(v, "alignment"); })
-        .Field("supportRichText", &Text::supportRichText)
-        .Field("lineSpacing", &Text::lineSpacing);
+    fields::TextFields(b);
+  }
+  R::Register<CanvasRenderer>("CanvasRenderer");
+  R::Register<LayoutElement>("LayoutElement")
+      .Field("ignoreLayout", [](LayoutElement& e, const nlohmann::json& v) { e.set_ignoreLayout(R::Convert<bool>(v, "ignoreLayout")); })
+      .Field("minWidth", [](LayoutElement& e, const nlohmann::json& v) { e.set_minWidth(R::Convert<float>(v, "minWidth")); })
+      .Field("minHeight", [](LayoutElement& e, const nlohmann::json& v) { e.set_minHeight(R::Convert<float>(v, "minHeight")); })
+      .Field("preferredWidth",
+             [](LayoutElement& e, const nlohmann::json& v) { e.set_preferredWidth(R::Convert<float>(v, "preferredWidth")); })
+      .Field("preferredHeight",
+             [](LayoutElement& e, const nlohmann::json& v) { e.set_preferredHeight(R::Convert<float>(v, "preferredHeight")); })
+      .Field("flexibleWidth",
+             [](LayoutElement& e, const nlohmann::json& v) { e.set_flexibleWidth(R::Convert<float>(v, "flexibleWidth")); })
+      .Field("flexibleHeight",
+             [](LayoutElement& e, const nlohmann::json& v) { e.set_flexibleHeight(R::Convert<float>(v, "flexibleHeight")); })
+      .Field("layoutPriority",
+             [](LayoutElement& e, const nlohmann::json& v) { e.set_layoutPriority(R::Convert<int>(v, "layoutPriority")); });
+  {
+    auto b = R::Register<Shadow>("Shadow");
+    fields::ShadowFields(b);
+  }
+  {
+    auto b = R::Register<Outline>("Outline");
+    fields::ShadowFields(b);
   }
   {
     auto b = R::Register<Selectable>("Selectable");

@@ -1,9 +1,8 @@
 #pragma once
-// UI widgets as data models: what was set is what tests and scripts read back; nothing
-// is drawn. Canvas, CanvasScaler, GraphicRaycaster, CanvasGroup, the graphics (Image,
-// RawImage, Text) and the selectables (Button, Toggle, Slider, ScrollRect, Dropdown).
-// Widgets live on objects with a RectTransform; each owns its events, which read
-// destroyed once the widget is destroyed.
+// UI widgets: Canvas, CanvasScaler, GraphicRaycaster, CanvasGroup, the images (the
+// graphics and the text label have their own headers) and the selectables (Button,
+// Toggle, Slider, ScrollRect, Dropdown). Widgets live on objects with a RectTransform;
+// each owns its events, which read destroyed once the widget is destroyed.
 
 #include <string>
 #include <vector>
@@ -11,6 +10,10 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Layout.h"
+#include "platform/engine/ui/MeshEffects.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UIEventSystem.h"
 #include "platform/engine/ui/UIEvents.h"
 
@@ -37,6 +40,12 @@ class Canvas : public UIBehaviour {
   bool isRootCanvas() const;
   // The outermost canvas among this object and its parents.
   Canvas* rootCanvas() const;
+
+  // Once per frame (and when enabled), an enabled root canvas that is not in world
+  // space takes the screen: its rectangle is the screen's size over the scale factor,
+  // centred on the screen, scaled by the scale factor.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 class CanvasScaler : public UIBehaviour {
@@ -51,6 +60,16 @@ class CanvasScaler : public UIBehaviour {
   float matchWidthOrHeight = 0.0f;
   float scaleFactor = 1.0f;
   float referencePixelsPerUnit = 100.0f;
+  float fallbackScreenDPI = 96.0f;
+  float defaultSpriteDPI = 96.0f;
+
+  // Sets the canvas's scale factor (when the canvas is a root not in world space):
+  // ConstantPixelSize gives scaleFactor; ScaleWithScreenSize matches the screen to the
+  // reference resolution by width (0) or height (1), on a log scale between them, or
+  // expands or shrinks; ConstantPhysicalSize gives the screen's dpi over 72 (points).
+  // Runs when enabled and in every canvas update.
+  void Handle();
+  void OnEnable() override { Handle(); }
 };
 
 class GraphicRaycaster : public UIBehaviour {
@@ -70,27 +89,8 @@ class CanvasGroup : public Behaviour {
   bool ignoreParentGroups = false;
 };
 
-class Graphic : public UIBehaviour {
-  Z5_COMPONENT(Graphic, UIBehaviour)
- public:
-  Color color = Color::white;
-  bool raycastTarget = true;
-  std::string material;  // material name; empty is the default UI material
-
-  // The nearest canvas among this object and its parents.
-  Canvas* canvas() const;
-  RectTransform* rectTransform() const;
-  // Counts requests to rebuild the graphic (the data model draws nothing).
-  void SetAllDirty() { ++dirtyCount_; }
-  void SetVerticesDirty() { ++dirtyCount_; }
-  int dirtyCount() const { return dirtyCount_; }
-
- private:
-  int dirtyCount_ = 0;
-};
-
-class Image : public Graphic {
-  Z5_COMPONENT(Image, Graphic)
+class Image : public MaskableGraphic {
+  Z5_COMPONENT(Image, MaskableGraphic)
  public:
   enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
@@ -109,49 +109,29 @@ class Image : public Graphic {
   void set_fillAmount(float v) { fillAmount_ = Mathf::Clamp01(v); }
   // The sprite's pixel size becomes the rectangle's size (no sprite: nothing).
   void SetNativeSize();
+  // The sprite's texture, or white.
+  Texture* mainTexture() const override;
+
+ protected:
+  // One quad over the rectangle with the sprite's texture coordinates (every type is
+  // drawn as a simple image), the sprite's aspect kept when asked.
+  void OnPopulateMesh(VertexHelper& vh) override;
 
  private:
   float fillAmount_ = 1.0f;
 };
 
-class RawImage : public Graphic {
-  Z5_COMPONENT(RawImage, Graphic)
+class RawImage : public MaskableGraphic {
+  Z5_COMPONENT(RawImage, MaskableGraphic)
  public:
   Ref<Texture> texture;
   Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
   void SetNativeSize();
-};
+  Texture* mainTexture() const override;
 
-enum class TextAnchor {
-  UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-  MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-  LowerLeft = 6, LowerCenter = 7, LowerRight = 8
-};
-enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
-
-class Text : public Graphic {
-  Z5_COMPONENT(Text, Graphic)
- public:
-  Text() { color = Color(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f); }
-
-  const std::string& text() const { return text_; }
-  void set_text(std::string t) {
-    if (t == text_) return;
-    text_ = std::move(t);
-    SetVerticesDirty();
-  }
-  int fontSize = 14;
-  std::string font = "Arial";
-  FontStyle fontStyle = FontStyle::Normal;
-  TextAnchor alignment = TextAnchor::UpperLeft;
-  float lineSpacing = 1.0f;
-  bool supportRichText = true;
-  bool resizeTextForBestFit = false;
-  int resizeTextMinSize = 10;
-  int resizeTextMaxSize = 40;
-
- private:
-  std::string text_;
+ protected:
+  // One quad over the rectangle with uvRect's texture coordinates.
+  void OnPopulateMesh(VertexHelper& vh) override;
 };
 
 // What can be interacted with. Interactable when its own flag is on and every canvas
@@ -351,5 +331,11 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   int value_ = 0;
   bool expanded_ = false;
 };
+
+namespace detail {
+// The canvas update's first step for canvases: scalers, then root canvases take the screen.
+void UpdateRootCanvases();
+void ResetCanvases();
+}  // namespace detail
 
 }  // namespace engine

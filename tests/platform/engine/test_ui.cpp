@@ -290,7 +290,7 @@ TEST_F(UITest, WidgetsComeFromSceneJson) {
   EXPECT_FLOAT_EQ(GameObject::Find("canvas/slider")->GetComponent<Slider>()->value(), 4.0f);
   auto* text = GameObject::Find("canvas/label")->GetComponent<Text>();
   EXPECT_EQ(text->text(), "hi");
-  EXPECT_EQ(text->color, Color::red);
+  EXPECT_EQ(text->color(), Color::red);
   EXPECT_EQ(text->canvas(), canvas->GetComponent<Canvas>());
   auto* image = GameObject::Find("canvas/button")->GetComponent<Image>();
   EXPECT_EQ(image->spriteName, "btn_ok");
