@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include "platform/engine/Assets.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/GUI.h"
 
 #include <cmath>
@@ -170,6 +171,7 @@ void Step(float dt) {
   }
   e.inFrame = true;
   AdvanceClock(dt);
+  Microphone::Update();
   DeliverMainThreadWork();
   RunStarts();
   RunFixedSteps();
@@ -199,6 +201,7 @@ void Reset() {
   detail::ResetRoutines();
   detail::ResetScenes();
   detail::FreeDestroyed();
+  Microphone::Reset();
   Assets::Reset();
   GUI::Reset();
   MainThread::Clear();

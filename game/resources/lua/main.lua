@@ -11,6 +11,7 @@ local device = require("lua.demo_device")
 local bundles = require("lua.demo_bundles")
 local http = require("lua.demo_http")
 local sdk = require("lua.demo_sdk")
+local voice = require("lua.demo_voice")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -37,6 +38,7 @@ function main()
   end
 
   if secondRun then
+    voice.run(host)
     host:Delay(2.0, function()
       road.say("main: quitting after " .. road.frames .. " frames")
       Application.Quit()
