@@ -1,5 +1,6 @@
 #include "media/Z5Audio.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -73,11 +74,34 @@ std::uint32_t Get32(const std::string& b, std::size_t at) {
   return v;
 }
 
-// v * 32767 truncated toward zero, for v clamped to [-1, 1]; NaN gives 0.
+// v * 32767 truncated toward zero, for v clamped to [-1, 1]; NaN gives 0. The clamp
+// works on the magnitude's bits (ordered as the values are), without float compares, so
+// the loop over a clip vectorizes.
 inline std::int16_t ToPcm(float v) {
-  if (std::isnan(v)) return 0;
-  v = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
-  return static_cast<std::int16_t>(v * 32767.0f);
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+  std::uint32_t magnitude = bits & 0x7FFFFFFFu;
+  magnitude = magnitude > 0x7F800000u ? 0u : magnitude;           // NaN
+  magnitude = magnitude > 0x3F800000u ? 0x3F800000u : magnitude;  // beyond 1, infinity too
+  return static_cast<std::int16_t>(std::bit_cast<float>((bits & 0x80000000u) | magnitude) * 32767.0f);
+}
+
+void PutSamples(char* out, std::span<const float> samples) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const std::int16_t v = ToPcm(samples[i]);
+      std::memcpy(out + 2 * i, &v, 2);
+    }
+  } else {
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      Put16(out + 2 * i, static_cast<std::uint16_t>(ToPcm(samples[i])));
+  }
+}
+
+// The bytes of the save before last, kept for their memory: the next save fills them
+// and swaps them with the audio data, so saving again allocates nothing.
+std::string& spareBytes() {
+  static std::string spare;
+  return spare;
 }
 
 }  // namespace
@@ -150,10 +174,12 @@ const std::optional<std::string>& Z5Audio::GetAudioData() {
   return state().audioData;
 }
 
-std::string Z5Audio::Encode(std::span<const float> samples, int channels, int rate, std::int64_t frames) {
+namespace {
+
+void EncodeInto(std::string& out, std::span<const float> samples, int channels, int rate, std::int64_t frames) {
   const std::size_t values = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
   const std::size_t dataBytes = values * 2;
-  std::string out(HEADER_SIZE + dataBytes, '\0');
+  out.resize(Z5Audio::HEADER_SIZE + dataBytes);
   char* h = out.data();
   std::memcpy(h, "RIFF", 4);
   Put32(h + 4, static_cast<std::uint32_t>(out.size() - 8));
@@ -167,8 +193,14 @@ std::string Z5Audio::Encode(std::span<const float> samples, int channels, int ra
   Put16(h + 34, 16);
   std::memcpy(h + 36, "data", 4);
   Put32(h + 40, static_cast<std::uint32_t>(dataBytes));
-  char* p = h + HEADER_SIZE;
-  for (std::size_t i = 0; i < values; ++i, p += 2) Put16(p, static_cast<std::uint16_t>(ToPcm(samples[i])));
+  PutSamples(h + Z5Audio::HEADER_SIZE, samples.first(values));
+}
+
+}  // namespace
+
+std::string Z5Audio::Encode(std::span<const float> samples, int channels, int rate, std::int64_t frames) {
+  std::string out;
+  EncodeInto(out, samples, channels, rate, frames);
   return out;
 }
 
@@ -186,9 +218,12 @@ bool Z5Audio::Save(const std::string& path, AudioClip* clip, int keptSeconds, in
   if (static_cast<std::uint64_t>(frames) * static_cast<std::uint64_t>(channels) * 2 + HEADER_SIZE - 8 >
       std::numeric_limits<std::uint32_t>::max())
     Raise("Save", "The clip is too long for a WAV file.");
-  std::string bytes = Encode(clip->data(), channels, static_cast<int>(rate), frames);
+  std::string& bytes = spareBytes();
+  EncodeInto(bytes, clip->data(), channels, static_cast<int>(rate), frames);
   Replace("Save", path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  state().audioData = std::move(bytes);
+  std::optional<std::string>& data = state().audioData;
+  if (!data) data.emplace();
+  data->swap(bytes);
   return true;
 }
 
@@ -279,6 +314,9 @@ AudioClip* Z5Audio::TrimSilence(std::span<const float> samples, float threshold,
   return clip;
 }
 
-void Z5Audio::ResetStatics() { state() = State{}; }
+void Z5Audio::ResetStatics() {
+  state() = State{};
+  std::string().swap(spareBytes());
+}
 
 }  // namespace media
