@@ -104,6 +104,26 @@ std::string& spareBytes() {
   return spare;
 }
 
+void EncodeInto(std::string& out, std::span<const float> samples, int channels, int rate, std::int64_t frames) {
+  const std::size_t values = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
+  const std::size_t dataBytes = values * 2;
+  out.resize(Z5Audio::HEADER_SIZE + dataBytes);
+  char* h = out.data();
+  std::memcpy(h, "RIFF", 4);
+  Put32(h + 4, static_cast<std::uint32_t>(out.size() - 8));
+  std::memcpy(h + 8, "WAVEfmt ", 8);
+  Put32(h + 16, 16);
+  Put16(h + 20, 1);
+  Put16(h + 22, static_cast<std::uint16_t>(channels));
+  Put32(h + 24, static_cast<std::uint32_t>(rate));
+  Put32(h + 28, static_cast<std::uint32_t>(rate) * static_cast<std::uint32_t>(channels) * 2);
+  Put16(h + 32, static_cast<std::uint16_t>(channels * 2));
+  Put16(h + 34, 16);
+  std::memcpy(h + 36, "data", 4);
+  Put32(h + 40, static_cast<std::uint32_t>(dataBytes));
+  PutSamples(h + Z5Audio::HEADER_SIZE, samples.first(values));
+}
+
 }  // namespace
 
 Z5Audio::Z5Audio() { audioSource(); }
@@ -172,36 +192,6 @@ void Z5Audio::CancelRecordAudio() {
 const std::optional<std::string>& Z5Audio::GetAudioData() {
   audioSource();
   return state().audioData;
-}
-
-namespace {
-
-void EncodeInto(std::string& out, std::span<const float> samples, int channels, int rate, std::int64_t frames) {
-  const std::size_t values = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
-  const std::size_t dataBytes = values * 2;
-  out.resize(Z5Audio::HEADER_SIZE + dataBytes);
-  char* h = out.data();
-  std::memcpy(h, "RIFF", 4);
-  Put32(h + 4, static_cast<std::uint32_t>(out.size() - 8));
-  std::memcpy(h + 8, "WAVEfmt ", 8);
-  Put32(h + 16, 16);
-  Put16(h + 20, 1);
-  Put16(h + 22, static_cast<std::uint16_t>(channels));
-  Put32(h + 24, static_cast<std::uint32_t>(rate));
-  Put32(h + 28, static_cast<std::uint32_t>(rate) * static_cast<std::uint32_t>(channels) * 2);
-  Put16(h + 32, static_cast<std::uint16_t>(channels * 2));
-  Put16(h + 34, 16);
-  std::memcpy(h + 36, "data", 4);
-  Put32(h + 40, static_cast<std::uint32_t>(dataBytes));
-  PutSamples(h + Z5Audio::HEADER_SIZE, samples.first(values));
-}
-
-}  // namespace
-
-std::string Z5Audio::Encode(std::span<const float> samples, int channels, int rate, std::int64_t frames) {
-  std::string out;
-  EncodeInto(out, samples, channels, rate, frames);
-  return out;
 }
 
 bool Z5Audio::Save(const std::string& path, AudioClip* clip, int keptSeconds, int clipSeconds) {

@@ -71,9 +71,6 @@ class Z5Audio {
   static engine::AudioClip* clip_play();
   static const std::optional<std::string>& audioData() { return GetAudioData(); }
 
-  // The voice file of `frames` frames of the interleaved samples (tests, benchmark).
-  static std::string Encode(std::span<const float> samples, int channels, int rate, std::int64_t frames);
-
   static void ResetStatics();
 };
 

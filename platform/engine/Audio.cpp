@@ -203,6 +203,7 @@ AudioClip* Microphone::Start(const std::string& deviceName, bool loop, int lengt
   AudioClip* clip = AudioClip::Create("Microphone", static_cast<int>(frames), 1, frequency);
   if (!clip) return nullptr;
   Recording& r = mic().recordings[*device];
+  Pump(r);  // the clip of a recording started again keeps what was due
   r = Recording{};
   r.clip = clip;
   r.loop = loop;
@@ -297,23 +298,23 @@ Microphone::Source Microphone::FromFile(const std::string& path, std::string& er
   };
 }
 
-std::string Microphone::Configure(const std::string& spec) {
+std::string Microphone::Configure(const std::string& choice) {
   MicrophoneState& m = mic();
   std::vector<std::string> devices = MicrophoneState{}.devices;
   Source source;
-  if (spec.empty() || spec == "sine") {
+  if (choice.empty() || choice == "sine") {
     source = Sine(440.0, 0.5f);
-  } else if (spec.rfind("sine:", 0) == 0) {
-    std::optional<double> hz = core::ParseDouble(spec.substr(5));
+  } else if (choice.rfind("sine:", 0) == 0) {
+    std::optional<double> hz = core::ParseDouble(choice.substr(5));
     if (!hz || !(*hz > 0.0) || *hz > 1e6) return "sine:HZ needs a frequency above 0 (at most 1000000)";
     source = Sine(*hz, 0.5f);
-  } else if (spec == "silence") {
+  } else if (choice == "silence") {
     source = [](std::int64_t, int) { return 0.0f; };
-  } else if (spec == "none") {
+  } else if (choice == "none") {
     devices.clear();
   } else {
     std::string error;
-    source = FromFile(spec, error);
+    source = FromFile(choice, error);
     if (!source) return error;
   }
   SetDevices(std::move(devices));

@@ -124,7 +124,7 @@ class Microphone {
   static Source FromFile(const std::string& path, std::string& error);
   // Devices and source from a text: "sine" (the default), "sine:HZ", "silence", "none"
   // (no device), or a sound file's path. The error text, or "" when set.
-  static std::string Configure(const std::string& spec);
+  static std::string Configure(const std::string& choice);
 
   static void Update();  // writes every recording up to the clock (each frame)
   static void Reset();
