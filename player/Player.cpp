@@ -45,6 +45,7 @@ void AddSetup(void (*fn)(const Options&)) { setups().push_back(fn); }
 
 const char* Usage() {
   return "usage: z5player [GAME_DIR] [--frames N] [--realtime] [--fps F] [--data DIR] [--device FILE]\n"
+         "                [--microphone SOURCE]\n"
          "  GAME_DIR       game folder with resources/, StreamingAssets/ and scenes/first.scene.json\n"
          "                 (default: the demo game)\n"
          "  --frames N     stop after N frames (default: until the game quits or SIGINT/SIGTERM)\n"
@@ -52,6 +53,9 @@ const char* Usage() {
          "  --fps F        frames per second (default 60)\n"
          "  --data DIR     persistent data folder (default: $XDG_DATA_HOME/z5host/<game>)\n"
          "  --device FILE  JSON file with the Java stand-ins' answers\n"
+         "  --microphone SOURCE\n"
+         "                 what the microphone hears: sine (440 Hz, the default), sine:HZ,\n"
+         "                 silence, a sound file's path, or none (no microphone)\n"
          "  --help         print this and exit\n";
 }
 
@@ -79,6 +83,8 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
       o.dataDir = value(i, a);
     } else if (a == "--device") {
       o.deviceFile = value(i, a);
+    } else if (a == "--microphone") {
+      o.microphone = value(i, a);
     } else if (!a.empty() && a[0] == '-') {
       throw UsageError{"unknown option " + a};
     } else if (o.gameDir.empty()) {
@@ -169,6 +175,8 @@ int Run(const Options& options, const std::atomic<bool>& stop, std::ostream& out
       throw UsageError{e.what()};
     }
   }
+  if (std::string error = engine::Microphone::Configure(options.microphone); !error.empty())
+    throw UsageError{"--microphone: " + error};
   for (auto fn : setups()) fn(options);
 
   try {

@@ -17,6 +17,7 @@ struct Options {
   double fps = 60.0;
   std::string dataDir;    // persistent data folder; empty: the per-game default
   std::string deviceFile; // JSON answers of the Java stand-ins
+  std::string microphone; // the stand-in microphone's source; empty: the default sine
   bool help = false;
 };
 

@@ -1,7 +1,10 @@
 #pragma once
 // Audio as a data model: clips with real sample data, sources that play them on the
-// frame clock, and the listener. Nothing is heard.
+// frame clock, the listener, and a microphone that records a sample source. Nothing is
+// heard.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +91,43 @@ class AudioListener : public Behaviour {
   // Global volume and pause of all audio.
   static float volume;
   static bool pause;
+};
+
+// The microphone. A recording writes its source's values into a mono clip as the clock
+// goes on: at the start of each frame and whenever the recording is asked about. The
+// position is the frames since the start at the recording's frequency, wrapping at the
+// clip's end when looping; a recording that does not loop ends when its clip is full.
+// The devices, the clock and the source are stand-in settings (tests, the player);
+// Engine::Reset restores them: one device "Built-in Microphone", the engine's real
+// time, a 440 Hz sine at half amplitude.
+class Microphone {
+ public:
+  // The value of frame `frame` (counted from the recording's start) at `frequency` Hz.
+  using Source = std::function<float(std::int64_t frame, int frequency)>;
+
+  static const std::vector<std::string>& devices();
+  // An empty name is the default (first) device. A device that is recording starts
+  // again. Null (error log) for an unknown device, or a length or frequency below 1.
+  static AudioClip* Start(const std::string& deviceName, bool loop, int lengthSec, int frequency);
+  // Ends the device's recording; its clip keeps the samples written so far.
+  static void End(const std::string& deviceName);
+  static bool IsRecording(const std::string& deviceName);
+  static int GetPosition(const std::string& deviceName);  // 0 when not recording
+
+  static void SetDevices(std::vector<std::string> names);
+  static void SetClock(std::function<double()> seconds);  // null: Time::realtimeAsDouble
+  static void SetSource(Source source);                    // null: silence
+  static Source Sine(double hz, float amplitude);
+  // A sound file's samples (read with libsndfile), channels averaged, taken at the
+  // file's own rate (the frame due at that time), silence after its end. Empty, with
+  // `error` set, when the file cannot be read.
+  static Source FromFile(const std::string& path, std::string& error);
+  // Devices and source from a text: "sine" (the default), "sine:HZ", "silence", "none"
+  // (no device), or a sound file's path. The error text, or "" when set.
+  static std::string Configure(const std::string& choice);
+
+  static void Update();  // writes every recording up to the clock (each frame)
+  static void Reset();
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include "platform/engine/Assets.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/GUI.h"
 
 #include <cmath>
@@ -172,6 +173,7 @@ void Step(float dt) {
   }
   e.inFrame = true;
   AdvanceClock(dt);
+  Microphone::Update();
   DeliverMainThreadWork();
   RunStarts();
   RunFixedSteps();
@@ -203,6 +205,7 @@ void Reset() {
   detail::ResetScenes();
   detail::FreeDestroyed();
   detail::ResetUI();
+  Microphone::Reset();
   Assets::Reset();
   GUI::Reset();
   MainThread::Clear();

@@ -2,7 +2,8 @@
 // The frame loop and the engine's global state: Time, Application, Screen, GL.
 //
 // Engine::Step(dt) runs one frame:
-//   1. queued main-thread work (posted callbacks, then object messages)
+//   1. microphone recordings catch up with the clock; queued main-thread work (posted
+//      callbacks, then object messages)
 //   2. Start of behaviours that have not started
 //   3. FixedUpdate, zero or more fixed steps on scaled time
 //   4. Update

@@ -15,6 +15,7 @@ local sdk = require("lua.demo_sdk")
 local sprites = require("lua.demo_sprites")
 local social = require("lua.demo_sdk_social")
 local uitext = require("lua.demo_ui_text")
+local voice = require("lua.demo_voice")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -44,6 +45,7 @@ function main()
   end
 
   if secondRun then
+    voice.run(host)
     host:Delay(2.0, function()
       road.say("main: quitting after " .. road.frames .. " frames")
       Application.Quit()
