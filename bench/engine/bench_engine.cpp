@@ -118,7 +118,7 @@ BENCHMARK(BM_TeardownSiblings)->RangeMultiplier(4)->Range(10000, 160000)->Unit(b
 void BM_TeardownRoots(benchmark::State& state) { Teardown(state, false); }
 BENCHMARK(BM_TeardownRoots)->RangeMultiplier(4)->Range(10000, 160000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// One object destroyed at once among N siblings.
+// One object destroyed at once among N siblings, the first of them.
 void BM_DestroyOneAmongSiblings(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   engine::EngineScope scope;
@@ -133,4 +133,9 @@ void BM_DestroyOneAmongSiblings(benchmark::State& state) {
   }
   state.SetComplexityN(count);
 }
-BENCHMARK(BM_DestroyOneAmongSiblings)->RangeMultiplier(4)->Range(10000, 160000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_DestroyOneAmongSiblings)
+    ->RangeMultiplier(4)
+    ->Range(10000, 160000)
+    ->Iterations(2000)  // the paused set-up moves every sibling
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
