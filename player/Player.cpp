@@ -93,7 +93,7 @@ const char* Usage() {
          "  GAME_DIR       game folder with resources/, StreamingAssets/ and scenes/first.scene.json\n"
          "                 (default: the demo game)\n"
          "  --frames N     stop after N frames (default: until the game quits or SIGINT/SIGTERM)\n"
-         "  --realtime     pace frames to the wall clock (default: fixed simulated steps, unpaced)\n"
+         "  --realtime     pace frames to the wall clock (default: simulated, reproducible time)\n"
          "  --fps F        frames per second (default 60)\n"
          "  --data DIR     persistent data folder (default: $XDG_DATA_HOME/z5host/<game>)\n"
          "  --device FILE  JSON file with the Java stand-ins' answers\n"
