@@ -170,6 +170,7 @@ void Z5GameMain::_initLua() {
 
 void Z5GameMain::_startLuaMain() {
   if (!runtime_ || runtime_->IsClosed()) return;
+  mainScriptFailed_ = true;  // until main's table is in hand
   try {
     runtime_->DoFile(kMainScript);
   } catch (const lua::Error&) {
@@ -188,6 +189,7 @@ void Z5GameMain::_startLuaMain() {
                                 std::string(results->empty() ? "nothing" : results->front().TypeName()) + ")");
     return;
   }
+  mainScriptFailed_ = false;
   lua_main = results->front().AsTable();
   scriptsStarted_ = true;
   try {

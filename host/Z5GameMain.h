@@ -70,6 +70,9 @@ class Z5GameMain : public engine::MonoBehaviour {
   // State, for tests and the helpers above.
   lua::Runtime* runtime() const { return runtime_.get(); }
   bool scriptsStarted() const { return scriptsStarted_; }
+  // The main script could not run: missing, not compiling, raising while it loads, or
+  // leaving no table from `main`. Nothing can run any more.
+  bool mainScriptFailed() const { return mainScriptFailed_; }
   bool waitingForPermission() const { return waitingForPermission_; }
   engine::GameObject* bgCanvas() const { return bgCanvas_.get(); }
   const lua::Table& luaMain() const { return lua_main; }
@@ -103,6 +106,7 @@ class Z5GameMain : public engine::MonoBehaviour {
   engine::Ref<engine::GameObject> bgCanvas_;
   engine::Ref<engine::GameObject> persistObject_;
   bool scriptsStarted_ = false;
+  bool mainScriptFailed_ = false;
   bool waitingForPermission_ = false;
 };
 

@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "host/Host.h"
+#include "host/Z5GameMain.h"
 #include "media/bind_media.h"
+#include "resources/Z5HttpClient.h"
 #include "resources/bind_resources.h"
 #include "sdk/Sdk.h"
 #include "ui/bind_ui.h"
@@ -24,38 +26,83 @@
 #include "platform/engine/ui/UIWidgets.h"
 #include "platform/engine/Video.h"
 #include "platform/java/Journal.h"
+#include "platform/engine/WebRequest.h"
 #include "platform/java/StandInCallMethod.h"
 #include "platform/java/StandInDevice.h"
 #include "platform/java/StandInKilnPlugin.h"
+#include "platform/lua/Runtime.h"
 #include "platform/pool/ObjectPool.h"
 #include "player/DemoComponents.h"
+#include "player/Events.h"
 
 namespace fs = std::filesystem;
 
 namespace player {
 
 namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+// Longest single wait, so that a stop is seen in good time.
+constexpr auto kWaitSlice = std::chrono::milliseconds(50);
+// Scripts run normally this long into the shutdown after a stop.
+constexpr auto kShutdownGrace = std::chrono::milliseconds(500);
+
 std::vector<void (*)(const Options&)>& setups() {
   static std::vector<void (*)(const Options&)> list;
   return list;
 }
+
+void SleepUntil(WallClock::time_point until, const std::atomic<bool>& stop) {
+  while (!stop.load()) {
+    auto now = WallClock::now();
+    if (now >= until) return;
+    std::this_thread::sleep_for(std::min<WallClock::duration>(until - now, kWaitSlice));
+  }
+}
+
+// The work handed to other threads completes before the next simulated frame.
+void WaitForPendingWork(const std::atomic<bool>& stop) {
+  while (!stop.load() && !engine::PendingWork::WaitIdle(kWaitSlice)) {
+  }
+}
+
+// While a transfer is pending, network activity up to one frame's length of wall time.
+void WaitForNetwork(WallClock::duration frameLength, const std::atomic<bool>& stop) {
+  const auto until = WallClock::now() + frameLength;
+  while (!stop.load() && engine::Network::Pending()) {
+    const auto start = WallClock::now();
+    if (start >= until) return;
+    const auto slice = std::min<WallClock::duration>(until - start, kWaitSlice);
+    engine::Network::WaitForActivity(std::chrono::ceil<std::chrono::milliseconds>(slice));
+    if (WallClock::now() - start < slice) return;  // woken before the slice ran out
+  }
+}
+
+bool MainScriptFailed() {
+  host::Z5GameMain* h = host::Z5GameMain::GetInstance();
+  return h && h->mainScriptFailed();
+}
+
 }  // namespace
 
 void AddSetup(void (*fn)(const Options&)) { setups().push_back(fn); }
 
 const char* Usage() {
   return "usage: z5player [GAME_DIR] [--frames N] [--realtime] [--fps F] [--data DIR] [--device FILE]\n"
-         "                [--microphone SOURCE]\n"
+         "                [--microphone SOURCE] [--events FILE]\n"
          "  GAME_DIR       game folder with resources/, StreamingAssets/ and scenes/first.scene.json\n"
          "                 (default: the demo game)\n"
          "  --frames N     stop after N frames (default: until the game quits or SIGINT/SIGTERM)\n"
-         "  --realtime     pace frames to the wall clock (default: fixed simulated steps, unpaced)\n"
+         "  --realtime     pace frames to the wall clock (default: simulated, reproducible time)\n"
          "  --fps F        frames per second (default 60)\n"
          "  --data DIR     persistent data folder (default: $XDG_DATA_HOME/z5host/<game>)\n"
          "  --device FILE  JSON file with the Java stand-ins' answers\n"
          "  --microphone SOURCE\n"
          "                 what the microphone hears: sine (440 Hz, the default), sine:HZ,\n"
          "                 silence, a sound file's path, or none (no microphone)\n"
+         "  --events FILE  outside events by frame: N pause, N resume, N message OBJECT METHOD TEXT,\n"
+         "                 N low-memory, N quit\n"
          "  --help         print this and exit\n";
 }
 
@@ -85,6 +132,8 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
       o.deviceFile = value(i, a);
     } else if (a == "--microphone") {
       o.microphone = value(i, a);
+    } else if (a == "--events") {
+      o.eventsFile = value(i, a);
     } else if (!a.empty() && a[0] == '-') {
       throw UsageError{"unknown option " + a};
     } else if (o.gameDir.empty()) {
@@ -118,6 +167,9 @@ int Run(const Options& options, const std::atomic<bool>& stop, std::ostream& out
   if (!fs::is_directory(game, ec)) throw UsageError{"game folder not found: " + options.gameDir};
   fs::path scene = game / "scenes" / "first.scene.json";
   if (!fs::is_regular_file(scene, ec)) throw UsageError{"first scene not found: " + scene.string()};
+
+  std::vector<Event> events;
+  if (!options.eventsFile.empty()) events = LoadEvents(options.eventsFile);
 
   std::string data = options.dataDir.empty() ? DefaultDataDir(options.gameDir) : options.dataDir;
   fs::create_directories(data, ec);
@@ -186,31 +238,52 @@ int Run(const Options& options, const std::atomic<bool>& stop, std::ostream& out
     throw UsageError{e.what()};
   }
 
+  // The stop interrupts scripts and blocking transfers until Run returns.
+  engine::Engine::SetStopFlag(&stop);
+  lua::Runtime::AllowScriptsUntil({});
+  struct ClearStop {
+    ~ClearStop() {
+      engine::Engine::SetStopFlag(nullptr);
+      lua::Runtime::AllowScriptsUntil({});
+    }
+  } clearStop;
+
   const float dt = static_cast<float>(1.0 / options.fps);
-  const auto start = std::chrono::steady_clock::now();
+  const auto frameLength = std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(dt));
+  const auto start = WallClock::now();
   if (options.realtime) {
-    engine::Time::SetRealClock([start] {
-      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    });
+    engine::Time::SetRealClock([start] { return std::chrono::duration<double>(WallClock::now() - start).count(); });
   }
+  EventSchedule schedule(std::move(events));
+  int status = 0;
   long frame = 0;
   auto next = start;
   while (!stop.load() && !engine::Application::IsQuitRequested()) {
     if (options.frames && frame >= *options.frames) break;
+    schedule.Post(frame + 1);
     engine::Engine::Step(dt);
     ++frame;
+    if (MainScriptFailed()) {
+      status = 1;  // nothing can run any more
+      break;
+    }
     if (options.realtime) {
-      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt));
-      std::this_thread::sleep_until(next);
+      next += frameLength;
+      SleepUntil(next, stop);
+    } else {
+      WaitForPendingWork(stop);
+      WaitForNetwork(frameLength, stop);
     }
   }
 
-  engine::Engine::SendApplicationQuit();
+  if (stop.load()) lua::Runtime::AllowScriptsUntil(WallClock::now() + kShutdownGrace);
+  engine::Engine::SendApplicationQuit();  // download workers stop here
   engine::Engine::Reset();
-  resources::ResetStatics();  // waits for download workers still writing their files
+  resources::Z5HttpClient::StopWorkers();  // and any whose component is gone
+  resources::ResetStatics();
   engine::Time::SetRealClock(nullptr);
   engine::Settings::Close();
-  return 0;
+  return status;
 }
 
 }  // namespace player

@@ -18,6 +18,7 @@ struct Options {
   std::string dataDir;    // persistent data folder; empty: the per-game default
   std::string deviceFile; // JSON answers of the Java stand-ins
   std::string microphone; // the stand-in microphone's source; empty: the default sine
+  std::string eventsFile; // outside events by frame (player/Events.h)
   bool help = false;
 };
 
@@ -35,9 +36,17 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
 // /z5host/<game folder name>.
 std::string DefaultDataDir(const std::string& gameDir);
 
-// Runs the game until it quits, `frames` frames pass or `stop` turns true; then shuts
-// the scene down (every OnDestroy runs). Returns the exit status; throws UsageError for
-// a bad game folder or scene.
+// Runs the game until it quits, `frames` frames pass, the main script cannot run or
+// `stop` turns true; then shuts the scene down (every OnDestroy runs). Returns the exit
+// status: 0, or 1 when the main script could not run. Throws UsageError for a bad game
+// folder, scene, device or events file, before the first frame.
+//
+// Simulated time (the default): before each frame the player waits for the work that
+// the engine handed to other threads (engine::PendingWork), and, while a network
+// transfer is pending, for network activity up to one frame's length of wall time.
+// `stop` also interrupts scripts (lua::Runtime::AllowScriptsUntil) and aborts blocking
+// transfers; after it, the shutdown gets half a second before scripts are interrupted
+// again.
 int Run(const Options& options, const std::atomic<bool>& stop, std::ostream& out);
 
 // Hooks that subsystems add before Run: each runs once when the player sets up

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
 
@@ -5,7 +7,14 @@
 
 namespace {
 std::atomic<bool> g_stop{false};
-extern "C" void OnSignal(int) { g_stop.store(true); }
+volatile std::sig_atomic_t g_signal = 0;
+
+// The first signal stops the player (it shuts the scene down); a second one ends the
+// process at once.
+extern "C" void OnSignal(int sig) {
+  if (g_stop.exchange(true)) ::_exit(128 + sig);
+  g_signal = sig;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -18,7 +27,8 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    return player::Run(options, g_stop, std::cout);
+    int status = player::Run(options, g_stop, std::cout);
+    return g_signal != 0 ? 128 + g_signal : status;
   } catch (const player::UsageError& e) {
     std::cerr << "z5player: " << e.message << '\n';
     if (args.empty() || e.message.rfind("unknown option", 0) == 0) std::cerr << player::Usage();

@@ -181,7 +181,11 @@ WorkerList& workers() {
 void StartWorker(const std::shared_ptr<Z5HttpClient::DownloadState>& state) {
   auto finished = workers().Take(true);
   WorkerList::Join(finished);
-  std::thread t([state] { Z5HttpClient::RunDownload(*state); });
+  auto transfer = std::make_shared<engine::Network::BackgroundTransfer>();
+  std::thread t([state, transfer]() mutable {
+    Z5HttpClient::RunDownload(*state);
+    transfer.reset();
+  });
   std::lock_guard lock(workers().mutex);
   workers().list.push_back(Worker{std::move(t), state});
 }
@@ -249,17 +253,18 @@ std::int64_t RangeStart(const std::optional<std::string>& contentRange) {
   return any ? v : -1;
 }
 
-std::unique_ptr<engine::BlockingHttpRequest> Open(const std::string& url, std::int64_t rangeFrom) {
-  auto r = std::make_unique<engine::BlockingHttpRequest>("GET", url);
+std::unique_ptr<engine::BlockingHttpRequest> Open(const Z5HttpClient::DownloadState& st, std::int64_t rangeFrom) {
+  auto r = std::make_unique<engine::BlockingHttpRequest>("GET", st.url);
   r->SetTimeout(Z5HttpClient::timeouts().download);
   r->SetReadWriteTimeout(Z5HttpClient::timeouts().bodyStall);
+  r->SetCancelFlag(&st.stop);
   if (rangeFrom >= 0) r->SetRange(rangeFrom);
   r->GetResponse();
   return r;
 }
 
 void Transfer(Z5HttpClient::DownloadState& st) {
-  auto body = Open(st.url, -1);
+  auto body = Open(st, -1);
   std::optional<std::int64_t> serverTime;
   if (auto lm = body->GetResponseHeader("Last-Modified"); lm && !lm->empty()) {
     serverTime = engine::ParseHttpDate(*lm);
@@ -293,13 +298,13 @@ void Transfer(Z5HttpClient::DownloadState& st) {
   }
   if (offset > 0) {
     body->Close();
-    body = Open(st.url, offset);
+    body = Open(st, offset);
     bool appends = body->statusCode() == 206 && RangeStart(body->GetResponseHeader("Content-Range")) == offset;
     if (!appends) {
       // Rewritten from the start: with this answer's body when it is the whole body.
       if (body->statusCode() != 200) {
         body->Close();
-        body = Open(st.url, -1);
+        body = Open(st, -1);
       }
       offset = 0;
     }
@@ -318,6 +323,7 @@ void Transfer(Z5HttpClient::DownloadState& st) {
       current += static_cast<std::int64_t>(n);
       st.currentLength.store(current, std::memory_order_release);
       st.update.store(true, std::memory_order_release);
+      engine::Network::Notify();
     }
     body->Close();
     if (std::fclose(std::exchange(f, nullptr)) != 0)
@@ -325,10 +331,12 @@ void Transfer(Z5HttpClient::DownloadState& st) {
   } catch (...) {
     if (f) std::fclose(f);
     std::error_code ec;
-    // A partial file that can resume keeps the server's time; anything else goes.
+    // A partial file that can resume keeps the server's time; anything else goes, but
+    // what a stopped worker wrote stays.
+    const bool stopped = st.stop.load(std::memory_order_acquire);
     if (serverTime && length >= 0 && fs::exists(writeTo, ec))
       StampFile(writeTo, *serverTime);
-    else if (writeTo == part)
+    else if (writeTo == part && !stopped)
       fs::remove(part, ec);
     throw;
   }
@@ -419,6 +427,14 @@ void Z5HttpClient::JoinWorkers() {
   auto all = workers().Take(false);
   WorkerList::Join(all);
 }
+
+void Z5HttpClient::StopWorkers() {
+  auto all = workers().Take(false);
+  for (Worker& w : all) w.state->stop.store(true, std::memory_order_release);
+  WorkerList::Join(all);
+}
+
+void Z5HttpClient::OnApplicationQuit() { StopWorkers(); }
 
 void Z5HttpClient::ResetStatics() {
   JoinWorkers();

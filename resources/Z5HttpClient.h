@@ -17,7 +17,9 @@
 //   - a fresh transfer goes to "<target>.part", renamed over the target when complete,
 //     so a failure never destroys a good file; a partial ".part" that carries the
 //     server's time stays for the next call to resume;
-//   - a completed file (and a partial one) gets the server's time as its last-write time.
+//   - a completed file (and a partial one) gets the server's time as its last-write time;
+//   - a worker told to stop (the application quits) aborts its transfer within a poll
+//     and keeps its partial file for a later call to resume.
 
 #include <atomic>
 #include <cstdint>
@@ -60,6 +62,7 @@ class Z5HttpClient : public engine::MonoBehaviour {
     std::atomic<std::int64_t> currentLength{0};
     std::atomic<bool> update{false};
     std::atomic<bool> returned{false};
+    std::atomic<bool> stop{false};  // set by StopWorkers
     std::optional<std::string> exception;  // written before `returned`
   };
 
@@ -96,6 +99,11 @@ class Z5HttpClient : public engine::MonoBehaviour {
   static void RunDownload(DownloadState& state);
   // Waits for every download worker still running (tests, shutdown).
   static void JoinWorkers();
+  // Tells every download worker to stop, and waits for them.
+  static void StopWorkers();
+
+  // Quitting never waits on a slow server: the workers stop.
+  void OnApplicationQuit() override;
   // Joins the workers, default time-outs, no instance (tests).
   static void ResetStatics();
 };

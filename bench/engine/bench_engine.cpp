@@ -80,3 +80,62 @@ BENCHMARK(BM_ResumeRoutines)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// Tearing down a scene of N objects, each with a behaviour: as siblings under one root,
+// and as roots. The time per object stays flat as N grows (linear teardown).
+class Leaf : public engine::MonoBehaviour {
+  Z5_COMPONENT(Leaf, engine::MonoBehaviour)
+ public:
+  void OnDestroy() override { ++destroyed; }
+  static inline long destroyed = 0;
+};
+
+void BuildScene(int count, bool underOneRoot) {
+  engine::GameObject* root = underOneRoot ? engine::GameObject::Create("root") : nullptr;
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject* go = engine::GameObject::Create("leaf");
+    if (root) go->transform()->SetParent(root->transform(), false);
+    go->AddComponent<Leaf>();
+  }
+}
+
+void Teardown(benchmark::State& state, bool underOneRoot) {
+  const int count = static_cast<int>(state.range(0));
+  engine::EngineScope scope;
+  for (auto _ : state) {
+    state.PauseTiming();
+    BuildScene(count, underOneRoot);
+    state.ResumeTiming();
+    engine::Engine::Reset();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.SetComplexityN(count);
+}
+
+void BM_TeardownSiblings(benchmark::State& state) { Teardown(state, true); }
+BENCHMARK(BM_TeardownSiblings)->RangeMultiplier(4)->Range(10000, 160000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_TeardownRoots(benchmark::State& state) { Teardown(state, false); }
+BENCHMARK(BM_TeardownRoots)->RangeMultiplier(4)->Range(10000, 160000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// One object destroyed at once among N siblings, the first of them.
+void BM_DestroyOneAmongSiblings(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  engine::EngineScope scope;
+  BuildScene(count, true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::GameObject* go = engine::GameObject::Create("one");
+    go->transform()->SetParent(engine::GameObject::Find("root")->transform(), false);
+    go->transform()->SetSiblingIndex(0);
+    state.ResumeTiming();
+    engine::Object::DestroyImmediate(go);
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(BM_DestroyOneAmongSiblings)
+    ->RangeMultiplier(4)
+    ->Range(10000, 160000)
+    ->Iterations(2000)  // the paused set-up moves every sibling
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();

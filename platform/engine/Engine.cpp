@@ -5,8 +5,10 @@
 #include "platform/engine/GUI.h"
 
 #include <cmath>
+#include <condition_variable>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -84,7 +86,7 @@ void ForEachLiveBehaviour(bool requireStarted, const char* what, Fn fn, unsigned
   detail::BehaviourEntries(entries);
   for (const auto& entry : entries) {
     MonoBehaviour* b = entry.get();
-    if (!b || !b->HasFrameCallback(callback) || !b->isActiveAndEnabled()) continue;
+    if (!b || (callback != ~0u && !b->HasFrameCallback(callback)) || !b->isActiveAndEnabled()) continue;
     if (requireStarted && !b->started()) continue;
     CallLogged(what, b, fn);
   }
@@ -112,14 +114,19 @@ void DeliverMainThreadWork() {
   MainThread::Pending pending = MainThread::TakePending();
   for (auto& fn : pending.callbacks)
     if (fn) detail::CallSafely("a posted callback", fn);
-  for (auto& m : pending.messages) {
-    GameObject* go = GameObject::Find(m.objectName);
-    if (!go) {
-      Debug::LogWarning("SendMessage: object " + m.objectName + " not found!");
-      continue;
-    }
-    go->SendMessage(m.method, m.text);
-  }
+  for (auto& m : pending.messages) MainThread::Deliver(m);
+}
+
+std::atomic<const std::atomic<bool>*> g_stopFlag{nullptr};
+
+struct PendingCount {
+  std::mutex mutex;
+  std::condition_variable idle;
+  int count = 0;
+};
+PendingCount& pendingCount() {
+  static PendingCount p;
+  return p;
 }
 
 void RunFixedSteps() {
@@ -236,7 +243,52 @@ void SendApplicationQuit() {
   ForEachLiveBehaviour(false, "OnApplicationQuit", [](MonoBehaviour* b) { b->OnApplicationQuit(); });
 }
 
+void SetStopFlag(const std::atomic<bool>* flag) { g_stopFlag.store(flag, std::memory_order_release); }
+
+bool StopRequested() {
+  const std::atomic<bool>* flag = g_stopFlag.load(std::memory_order_acquire);
+  return flag && flag->load(std::memory_order_relaxed);
+}
+
 }  // namespace Engine
+
+// ---- PendingWork ----
+
+PendingWork PendingWork::Begin() {
+  PendingCount& p = pendingCount();
+  std::lock_guard lock(p.mutex);
+  ++p.count;
+  PendingWork work;
+  work.live_ = true;
+  return work;
+}
+
+PendingWork& PendingWork::operator=(PendingWork&& other) noexcept {
+  if (this != &other) {
+    Complete();
+    live_ = std::exchange(other.live_, false);
+  }
+  return *this;
+}
+
+void PendingWork::Complete() {
+  if (!std::exchange(live_, false)) return;
+  PendingCount& p = pendingCount();
+  std::lock_guard lock(p.mutex);
+  if (--p.count == 0) p.idle.notify_all();
+}
+
+int PendingWork::Count() {
+  PendingCount& p = pendingCount();
+  std::lock_guard lock(p.mutex);
+  return p.count;
+}
+
+bool PendingWork::WaitIdle(std::chrono::milliseconds timeout) {
+  PendingCount& p = pendingCount();
+  std::unique_lock lock(p.mutex);
+  return p.idle.wait_for(lock, timeout, [&p] { return p.count == 0; });
+}
 
 // ---- Time ----
 

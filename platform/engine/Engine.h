@@ -15,9 +15,12 @@
 //   9. routines waiting for the end of the frame
 //  10. deferred destruction, a deferred scene load, then destroyed objects' memory is freed
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <glm/glm.hpp>
 
@@ -40,7 +43,40 @@ void SetPaused(bool paused);
 bool IsPaused();
 // Sends OnApplicationQuit to every active and enabled behaviour (the player, at shutdown).
 void SendApplicationQuit();
+
+// The process's stop request (the player's signal flag; null: none). While it is set,
+// blocking transfers end early and scripts are interrupted.
+void SetStopFlag(const std::atomic<bool>* flag);
+bool StopRequested();
 }  // namespace Engine
+
+// Work that the engine hands to another thread and that the frame loop waits for on a
+// frame boundary (the script runtime's binding, asynchronous loads). The work counts as
+// pending from Begin until Complete, or until the ticket is destroyed. A worker posts its
+// result to the main thread (MainThread::Post) before it completes its ticket, so a frame
+// stepped after WaitIdle sees the result. Any thread.
+class PendingWork {
+ public:
+  PendingWork() = default;  // holds nothing
+  static PendingWork Begin();
+  PendingWork(PendingWork&& other) noexcept : live_(std::exchange(other.live_, false)) {}
+  PendingWork& operator=(PendingWork&& other) noexcept;
+  PendingWork(const PendingWork&) = delete;
+  PendingWork& operator=(const PendingWork&) = delete;
+  ~PendingWork() { Complete(); }
+
+  // Ends this piece of work; later calls do nothing.
+  void Complete();
+  bool pending() const { return live_; }
+
+  // Pieces of work begun and not completed, in the whole process.
+  static int Count();
+  // Waits until nothing is pending or `timeout` has passed; true when nothing is pending.
+  static bool WaitIdle(std::chrono::milliseconds timeout);
+
+ private:
+  bool live_ = false;
+};
 
 // Resets the engine when made and when gone: a test's first member.
 struct EngineScope {

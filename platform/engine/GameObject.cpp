@@ -17,8 +17,9 @@ struct PendingDestroy {
 
 // The world: owner of every GameObject, and of destroyed objects until the safe point.
 struct World {
-  std::vector<std::unique_ptr<GameObject>> objects;  // live, creation order
-  std::vector<GameObject*> roots;                    // sibling order
+  std::vector<std::unique_ptr<GameObject>> objects;  // live, creation order; nulls where taken out
+  size_t objectHoles = 0;                            // closed at the safe point
+  detail::Siblings roots;
   std::vector<Ref<MonoBehaviour>> behaviours;        // added order; dead ones pruned later
   std::vector<Ref<MonoBehaviour>> unstarted;         // added order, Start not yet run
   std::vector<std::unique_ptr<Object>> graveyard;    // destroyed, freed at the safe point
@@ -57,37 +58,124 @@ void TearDown(Component* c) {
   if (ComponentAccess::awoken(c)) detail::CallSafely("OnDestroy", [c] { c->OnDestroy(); });
 }
 
-std::unique_ptr<GameObject> TakeOwned(GameObject* go) {
-  auto& objs = world().objects;
-  auto it = std::find_if(objs.begin(), objs.end(), [go](auto& p) { return p.get() == go; });
-  if (it == objs.end()) return nullptr;
-  std::unique_ptr<GameObject> owned = std::move(*it);
-  objs.erase(it);
-  return owned;
-}
+std::unique_ptr<GameObject> TakeOwned(GameObject* go);
+void CompactObjects();
 
 }  // namespace
 
 struct GameObjectAccess {
-  static void Finalize(GameObject* go) {
-    std::vector<GameObject*> kids = go->children_;
-    for (GameObject* k : kids) Finalize(k);
+  // Marks the tree destroyed and hands it to the graveyard. Only the top object leaves
+  // its sibling list; the others go with their parent's list.
+  static void Finalize(GameObject* go, bool top = true) {
+    std::vector<GameObject*> kids = go->children_.items();
+    for (GameObject* k : kids) Finalize(k, false);
+    go->children_.Clear();
     go->destroying_ = true;
     for (auto& c : go->components_) {
       ComponentAccess::destroying(c.get()) = true;
       ObjectAccess::MarkDestroyed(c.get());
     }
     ObjectAccess::MarkDestroyed(go);
-    auto& list = detail::SiblingList(go);
-    list.erase(std::remove(list.begin(), list.end(), go), list.end());
+    if (top) detail::SiblingList(go).Remove(go);
     go->parent_ = nullptr;
     if (auto owned = TakeOwned(go)) world().graveyard.push_back(std::move(owned));
   }
   static void SetDontDestroyOnLoad(GameObject* go) { go->dontDestroyOnLoad_ = true; }
   static void SetParent(GameObject* go, GameObject* parent) { go->parent_ = parent; }
-  static std::vector<GameObject*>& children(GameObject* go) { return go->children_; }
+  static detail::Siblings& children(GameObject* go) { return go->children_; }
   static std::vector<std::unique_ptr<Component>>& components(GameObject* go) { return go->components_; }
+  static size_t& worldSlot(GameObject* go) { return go->worldSlot_; }
+  static size_t& siblingSlot(GameObject* go) { return go->siblingSlot_; }
 };
+
+namespace {
+std::unique_ptr<GameObject> TakeOwned(GameObject* go) {
+  auto& w = world();
+  const size_t slot = GameObjectAccess::worldSlot(go);
+  if (slot >= w.objects.size() || w.objects[slot].get() != go) return nullptr;
+  ++w.objectHoles;
+  return std::move(w.objects[slot]);
+}
+
+// Closes the holes that taken objects left in the world's list.
+void CompactObjects() {
+  auto& w = world();
+  if (w.objectHoles == 0) return;
+  size_t j = 0;
+  for (size_t i = 0; i < w.objects.size(); ++i) {
+    if (!w.objects[i]) continue;
+    if (i != j) w.objects[j] = std::move(w.objects[i]);
+    GameObjectAccess::worldSlot(w.objects[j].get()) = j;
+    ++j;
+  }
+  w.objects.resize(j);
+  w.objectHoles = 0;
+}
+}  // namespace
+
+// ---- sibling lists ----
+
+namespace detail {
+
+const std::vector<GameObject*>& Siblings::items() const {
+  if (holes_ == 0) return items_;
+  size_t j = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    GameObject* go = items_[i];
+    if (!go) continue;
+    items_[j] = go;
+    go->siblingSlot_ = j;
+    ++j;
+  }
+  items_.resize(j);
+  holes_ = 0;
+  return items_;
+}
+
+void Siblings::Append(GameObject* go) {
+  go->siblingSlot_ = items_.size();
+  items_.push_back(go);
+}
+
+void Siblings::Remove(GameObject* go) {
+  size_t slot = go->siblingSlot_;
+  if (slot >= items_.size() || items_[slot] != go) {
+    auto it = std::find(items_.begin(), items_.end(), go);
+    if (it == items_.end()) return;
+    slot = static_cast<size_t>(it - items_.begin());
+  }
+  items_[slot] = nullptr;
+  ++holes_;
+  while (!items_.empty() && !items_.back()) {
+    items_.pop_back();
+    --holes_;
+  }
+}
+
+int Siblings::IndexOf(const GameObject* go) const {
+  const auto& list = items();
+  const size_t slot = go->siblingSlot_;
+  return slot < list.size() && list[slot] == go ? static_cast<int>(slot) : -1;
+}
+
+void Siblings::MoveTo(GameObject* go, int index) {
+  const int from = IndexOf(go);
+  if (from < 0) return;
+  items_.erase(items_.begin() + from);
+  const int n = static_cast<int>(items_.size());
+  if (index < 0) index = 0;
+  if (index > n) index = n;
+  items_.insert(items_.begin() + index, go);
+  const size_t first = static_cast<size_t>(from < index ? from : index);
+  for (size_t i = first; i < items_.size(); ++i) items_[i]->siblingSlot_ = i;
+}
+
+void Siblings::Clear() {
+  items_.clear();
+  holes_ = 0;
+}
+
+}  // namespace detail
 
 // ---- Object's destruction entry points ----
 
@@ -126,8 +214,9 @@ GameObject* GameObject::Create(std::string name, bool rect) {
   auto& w = world();
   std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
   GameObject* go = owned.get();
+  GameObjectAccess::worldSlot(go) = w.objects.size();
   w.objects.push_back(std::move(owned));
-  w.roots.push_back(go);
+  w.roots.Append(go);
   if (rect)
     go->Attach(std::make_unique<RectTransform>());
   else
@@ -260,7 +349,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
         if (walk(c)) return true;
       return false;
     };
-    for (GameObject* r : world().roots)
+    for (GameObject* r : world().roots.items())
       if (walk(r)) break;
     return found;
   }
@@ -277,7 +366,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     start = slash + 1;
   }
   if (parts.empty()) return nullptr;
-  for (GameObject* r : world().roots) {
+  for (GameObject* r : world().roots.items()) {
     if (r->name() != parts[0] || !r->activeInHierarchy()) continue;
     GameObject* cur = r;
     for (size_t i = 1; cur && i < parts.size(); ++i) {
@@ -306,7 +395,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     if (go->tag() == tag) out.push_back(go);
     for (GameObject* c : go->children()) walk(c);
   };
-  for (GameObject* r : world().roots) walk(r);
+  for (GameObject* r : world().roots.items()) walk(r);
   return out;
 }
 
@@ -314,11 +403,11 @@ std::vector<GameObject*> GameObject::AllObjects() {
   std::vector<GameObject*> out;
   out.reserve(world().objects.size());
   for (auto& o : world().objects)
-    if (!o->IsDestroyed()) out.push_back(o.get());
+    if (o && !o->IsDestroyed()) out.push_back(o.get());
   return out;
 }
 
-std::vector<GameObject*> GameObject::RootObjects() { return world().roots; }
+std::vector<GameObject*> GameObject::RootObjects() { return world().roots.items(); }
 
 void GameObject::DestroyNow() {
   if (IsDestroyed() || destroying_) return;
@@ -464,12 +553,14 @@ void FreeDestroyed() {
     w.graveyard.clear();
     dead.clear();
   }
+  CompactObjects();
 }
 
 void DestroyAllObjects() {
   auto& w = world();
   for (int round = 0; round < 16 && !w.roots.empty(); ++round) {
-    std::vector<Ref<GameObject>> roots(w.roots.begin(), w.roots.end());
+    const auto& list = w.roots.items();
+    std::vector<Ref<GameObject>> roots(list.begin(), list.end());
     for (auto& r : roots)
       if (GameObject* go = r.get()) ObjectAccess::DestroyNow(go);
   }
@@ -485,20 +576,20 @@ void ResetWorld() {
   FreeDestroyed();
   // Anything left (made during teardown and never rooted) goes too.
   w.objects.clear();
-  w.roots.clear();
+  w.objectHoles = 0;
+  w.roots.Clear();
 }
 
 size_t PendingFreeCount() { return world().graveyard.size(); }
 
-std::vector<GameObject*>& SiblingList(GameObject* go) {
+Siblings& SiblingList(GameObject* go) {
   return go->parent() ? GameObjectAccess::children(go->parent()) : world().roots;
 }
 
 void Reparent(GameObject* go, GameObject* parent) {
-  auto& from = SiblingList(go);
-  from.erase(std::remove(from.begin(), from.end(), go), from.end());
+  SiblingList(go).Remove(go);
   GameObjectAccess::SetParent(go, parent);
-  SiblingList(go).push_back(go);
+  SiblingList(go).Append(go);
   SyncTree(go);
 }
 

@@ -14,6 +14,30 @@
 
 namespace engine {
 
+class GameObject;
+
+namespace detail {
+// Objects in sibling order. Taking one out leaves a hole that the next read closes, so
+// taking out (destroying, reparenting) one object does not depend on its siblings' count.
+class Siblings {
+ public:
+  // The objects, without holes.
+  const std::vector<GameObject*>& items() const;
+  bool empty() const { return items_.size() == holes_; }
+  void Append(GameObject* go);
+  void Remove(GameObject* go);
+  // The object's index among its siblings, or -1 when it is not in the list.
+  int IndexOf(const GameObject* go) const;
+  // Moves the object to `index` (clamped to the list).
+  void MoveTo(GameObject* go, int index);
+  void Clear();
+
+ private:
+  mutable std::vector<GameObject*> items_;  // nulls where objects were taken out
+  mutable size_t holes_ = 0;
+};
+}  // namespace detail
+
 class GameObject final : public Object {
  public:
   const char* TypeName() const override { return "GameObject"; }
@@ -40,7 +64,7 @@ class GameObject final : public Object {
 
   Transform* transform() const;
   GameObject* parent() const { return parent_; }
-  const std::vector<GameObject*>& children() const { return children_; }
+  const std::vector<GameObject*>& children() const { return children_.items(); }
 
   // Adds a component; Awake and OnEnable run inside when the object is active. Adding
   // a RectTransform replaces the Transform (the pose and hierarchy carry over).
@@ -136,6 +160,7 @@ class GameObject final : public Object {
  private:
   friend class Transform;
   friend struct GameObjectAccess;
+  friend class detail::Siblings;
   explicit GameObject(std::string name);
 
   Component* Attach(std::unique_ptr<Component> c);  // null on a destroyed object
@@ -149,8 +174,10 @@ class GameObject final : public Object {
   bool destroying_ = false;
   bool dontDestroyOnLoad_ = false;
   GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
+  detail::Siblings children_;
   std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
+  size_t siblingSlot_ = 0;  // the object's slot in its sibling list
+  size_t worldSlot_ = 0;    // the object's slot in the world's list of objects
 };
 
 template <class T>
@@ -190,7 +217,7 @@ void DestroyAllObjects();        // every object, DontDestroyOnLoad ones too
 void ResetWorld();
 size_t PendingFreeCount();
 // The list that holds the object among its siblings: its parent's children or the roots.
-std::vector<GameObject*>& SiblingList(GameObject* go);
+Siblings& SiblingList(GameObject* go);
 // Moves the object under `parent` (null: a root), last among its new siblings.
 void Reparent(GameObject* go, GameObject* parent);
 }  // namespace detail

@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
 namespace engine {
 
 namespace {
@@ -35,6 +38,15 @@ Pending TakePending() {
   Pending out = std::move(q.pending);
   q.pending = {};
   return out;
+}
+
+void Deliver(const ObjectMessage& m) {
+  GameObject* go = GameObject::Find(m.objectName);
+  if (!go) {
+    Debug::LogWarning("SendMessage: object " + m.objectName + " not found!");
+    return;
+  }
+  go->SendMessage(m.method, m.text);
 }
 
 void Clear() { (void)TakePending(); }

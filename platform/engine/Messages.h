@@ -28,6 +28,9 @@ struct Pending {
   std::vector<std::function<void()>> callbacks;
 };
 Pending TakePending();
+// Delivers one message now (main thread): to the first active object of that name, or
+// the engine's warning when there is none.
+void Deliver(const ObjectMessage& message);
 void Clear();  // drops everything queued (tests, engine reset)
 }  // namespace MainThread
 

@@ -1,6 +1,7 @@
 #include "platform/engine/Routine.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -47,9 +48,37 @@ using detail::InvokeRecord;
 using detail::RoutineRecord;
 using detail::WaitKind;
 
+// Records by their owner, in start order, so that ending one owner's routines and
+// delayed calls does not scan everyone else's.
+template <class Record>
+struct ByOwner {
+  std::unordered_map<const MonoBehaviour*, std::vector<std::weak_ptr<Record>>> map;
+
+  void Add(const std::shared_ptr<Record>& rec) { map[rec->ownerRaw].push_back(rec); }
+  // The owner's records, taken out of the index.
+  std::vector<std::shared_ptr<Record>> Take(const MonoBehaviour* owner) {
+    std::vector<std::shared_ptr<Record>> out;
+    auto it = map.find(owner);
+    if (it == map.end()) return out;
+    for (auto& w : it->second)
+      if (auto rec = w.lock()) out.push_back(std::move(rec));
+    map.erase(it);
+    return out;
+  }
+  // Drops the entries of records that are gone.
+  void Prune() {
+    for (auto it = map.begin(); it != map.end();) {
+      std::erase_if(it->second, [](const std::weak_ptr<Record>& w) { return w.expired(); });
+      it = it->second.empty() ? map.erase(it) : std::next(it);
+    }
+  }
+};
+
 struct RoutineState {
   std::vector<std::shared_ptr<RoutineRecord>> routines;  // start order
   std::vector<std::shared_ptr<InvokeRecord>> invokes;
+  ByOwner<RoutineRecord> routinesByOwner;
+  ByOwner<InvokeRecord> invokesByOwner;
   unsigned long long endPass = 0;
 };
 
@@ -184,6 +213,7 @@ RoutineHandle MonoBehaviour::StartCoroutine(Routine routine) {
   rec->ownerRaw = this;
   rec->root.promise().record = rec.get();
   state().routines.push_back(rec);
+  state().routinesByOwner.Add(rec);
   Resume(rec);
   return RoutineHandle(rec);
 }
@@ -206,6 +236,7 @@ void MonoBehaviour::Invoke(const std::string& methodName, float seconds) {
   rec->method = methodName;
   rec->due = Time::timeAsDouble() + (seconds > 0.0f ? seconds : 0.0f);
   rec->frameSet = Time::frameCount();
+  state().invokesByOwner.Add(rec);
   state().invokes.push_back(std::move(rec));
 }
 
@@ -225,6 +256,7 @@ void MonoBehaviour::InvokeRepeating(const std::string& methodName, float seconds
   rec->due = Time::timeAsDouble() + (seconds > 0.0f ? seconds : 0.0f);
   rec->repeat = repeatRate;
   rec->frameSet = Time::frameCount();
+  state().invokesByOwner.Add(rec);
   state().invokes.push_back(std::move(rec));
 }
 
@@ -315,20 +347,21 @@ void RunInvokes() {
 }
 
 void StopRoutinesOf(MonoBehaviour* owner) {
-  auto snapshot = state().routines;
-  for (auto& rec : snapshot)
+  for (auto& rec : state().routinesByOwner.Take(owner))
     if (!rec->done && rec->ownerRaw == owner) Finish(rec.get());
 }
 
 void CancelInvokesOf(MonoBehaviour* owner) {
-  for (auto& r : state().invokes)
+  for (auto& r : state().invokesByOwner.Take(owner))
     if (r->ownerRaw == owner) r->cancelled = true;
 }
 
 void PruneRoutines() {
   auto& s = state();
-  std::erase_if(s.routines, [](const std::shared_ptr<RoutineRecord>& r) { return r->done; });
-  std::erase_if(s.invokes, [](const std::shared_ptr<InvokeRecord>& r) { return r->cancelled; });
+  if (std::erase_if(s.routines, [](const std::shared_ptr<RoutineRecord>& r) { return r->done; }) > 0)
+    s.routinesByOwner.Prune();
+  if (std::erase_if(s.invokes, [](const std::shared_ptr<InvokeRecord>& r) { return r->cancelled; }) > 0)
+    s.invokesByOwner.Prune();
 }
 
 void ResetRoutines() {
@@ -340,6 +373,8 @@ void ResetRoutines() {
     Finish(rec.get());
   }
   s.invokes.clear();
+  s.routinesByOwner.map.clear();
+  s.invokesByOwner.map.clear();
   s.endPass = 0;
 }
 

@@ -162,22 +162,14 @@ Transform* Transform::GetChild(int index) const {
 
 int Transform::GetSiblingIndex() const {
   if (!gameObject()) return 0;
-  auto& list = detail::SiblingList(gameObject());
-  auto it = std::find(list.begin(), list.end(), gameObject());
-  return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+  int index = detail::SiblingList(gameObject()).IndexOf(gameObject());
+  return index < 0 ? 0 : index;
 }
 
 void Transform::SetSiblingIndex(int index) {
   GameObject* go = gameObject();
   if (!go) return;
-  auto& list = detail::SiblingList(go);
-  auto it = std::find(list.begin(), list.end(), go);
-  if (it == list.end()) return;
-  list.erase(it);
-  int n = static_cast<int>(list.size());
-  if (index < 0) index = 0;
-  if (index > n) index = n;
-  list.insert(list.begin() + index, go);
+  detail::SiblingList(go).MoveTo(go, index);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -1,6 +1,8 @@
 #include "platform/engine/WebRequest.h"
 
 #include <curl/curl.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -182,7 +184,59 @@ void EnsurePumpHook() {
   Engine::AddRenderHook([guard] { WebRequest::PumpAll(); });
 }
 
+// Background transfers and the descriptor that their notifications write to.
+struct Activity {
+  std::atomic<int> background{0};
+  int fd = -1;
+};
+
+Activity& activity() {
+  static Activity* a = [] {
+    auto* p = new Activity;  // kept for the process: workers may notify during static destruction
+    p->fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return p;
+  }();
+  return *a;
+}
+
 }  // namespace
+
+// ---- Network ----
+
+namespace Network {
+
+bool Pending() { return shared().active > 0 || activity().background.load(std::memory_order_acquire) > 0; }
+
+void WaitForActivity(std::chrono::milliseconds timeout) {
+  if (!Pending() || timeout.count() <= 0) return;
+  Activity& a = activity();
+  curl_waitfd wake{};
+  wake.fd = a.fd;
+  wake.events = CURL_WAIT_POLLIN;
+  const bool withFd = a.fd >= 0;
+  curl_multi_poll(shared().multi, withFd ? &wake : nullptr, withFd ? 1u : 0u,
+                  static_cast<int>(std::min<long long>(timeout.count(), 1 << 30)), nullptr);
+  if (withFd && (wake.revents & CURL_WAIT_POLLIN)) {
+    std::uint64_t drained = 0;
+    (void)!::read(a.fd, &drained, sizeof drained);
+  }
+}
+
+void Notify() {
+  const int fd = activity().fd;
+  if (fd < 0) return;
+  std::uint64_t one = 1;
+  (void)!::write(fd, &one, sizeof one);
+}
+
+BackgroundTransfer::BackgroundTransfer() { activity().background.fetch_add(1, std::memory_order_acq_rel); }
+
+BackgroundTransfer::~BackgroundTransfer() {
+  activity().background.fetch_sub(1, std::memory_order_acq_rel);
+  Notify();
+}
+
+}  // namespace Network
 
 bool IsValidUrl(std::string_view url) {
   if (url.empty() || url.find('\0') != std::string_view::npos) return false;
@@ -465,6 +519,7 @@ struct BlockingHttpRequest::Impl {
   std::vector<std::pair<std::string, std::string>> requestHeaders;
   int timeoutMs = 100000;
   int readWriteTimeoutMs = 100000;
+  const std::atomic<bool>* cancel = nullptr;
   std::int64_t range = -1;
   std::int64_t uploadLength = -1;
   bool started = false, done = false, headersDone = false, closed = false;
@@ -546,6 +601,11 @@ struct BlockingHttpRequest::Impl {
     if (curl_multi_add_handle(multi, easy) != CURLM_OK) failure = "the transfer could not start";
   }
 
+  void Close() {
+    if (started && !closed && multi && easy) curl_multi_remove_handle(multi, easy);
+    closed = true;
+  }
+
   void ApplyPause() {
     curl_easy_pause(easy, (recvPaused ? CURLPAUSE_RECV : 0) | (sendPaused ? CURLPAUSE_SEND : 0));
   }
@@ -572,6 +632,10 @@ struct BlockingHttpRequest::Impl {
   // progress.
   bool Drive(const std::function<bool()>& ready, bool fromStart) {
     for (;;) {
+      if ((cancel && cancel->load(std::memory_order_acquire)) || Engine::StopRequested()) {
+        Close();
+        Fail(kRequestAbortedText);
+      }
       if (ready()) return true;
       if (done) return false;
       int running = 0;
@@ -616,6 +680,7 @@ void BlockingHttpRequest::SetTimeout(int milliseconds) { impl_->timeoutMs = mill
 void BlockingHttpRequest::SetReadWriteTimeout(int milliseconds) {
   impl_->readWriteTimeoutMs = milliseconds > 0 ? milliseconds : 1;
 }
+void BlockingHttpRequest::SetCancelFlag(const std::atomic<bool>* flag) { impl_->cancel = flag; }
 
 void BlockingHttpRequest::SetRange(std::int64_t offset) { impl_->range = offset < 0 ? 0 : offset; }
 
@@ -704,10 +769,6 @@ std::size_t BlockingHttpRequest::Read(char* buffer, std::size_t max) {
   return n;
 }
 
-void BlockingHttpRequest::Close() {
-  Impl& d = *impl_;
-  if (d.started && !d.closed && d.multi && d.easy) curl_multi_remove_handle(d.multi, d.easy);
-  d.closed = true;
-}
+void BlockingHttpRequest::Close() { impl_->Close(); }
 
 }  // namespace engine

@@ -10,10 +10,16 @@
 // headers, and its body read (and for uploads written) block by block. It may run on
 // any thread, one thread per request.
 //
-// Both follow only http and https, with at most kMaxRedirects redirects, and always
+// Network activity, for the player's simulated frames: while a transfer is pending (a
+// WebRequest running, or a background transfer such as a download worker registered)
+// a frame may wait for activity before it steps.
+//
+// Both request kinds follow only http and https, with at most kMaxRedirects redirects, and always
 // verify the server's certificate and host name. Header names must be tokens; header
 // values with CR, LF or NUL are refused (std::invalid_argument).
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,6 +42,25 @@ void CheckHeader(std::string_view name, std::string_view value);
 // An HTTP date ("Wed, 21 Oct 2015 07:28:00 GMT" and the older forms) as seconds since
 // 1970 (UTC), or nothing when it does not parse.
 std::optional<std::int64_t> ParseHttpDate(std::string_view text);
+
+namespace Network {
+// Whether a WebRequest runs or a background transfer is registered.
+bool Pending();
+// Main thread: waits at most `timeout` for a socket of a running WebRequest to become
+// ready or a background transfer to notify; returns at once when nothing is pending.
+void WaitForActivity(std::chrono::milliseconds timeout);
+// Wakes a WaitForActivity, now or the next one (any thread).
+void Notify();
+
+// A transfer on another thread: pending while the ticket lives; ending notifies.
+class BackgroundTransfer {
+ public:
+  BackgroundTransfer();
+  ~BackgroundTransfer();
+  BackgroundTransfer(const BackgroundTransfer&) = delete;
+  BackgroundTransfer& operator=(const BackgroundTransfer&) = delete;
+};
+}  // namespace Network
 
 // A form: text fields and files. Posted url-encoded, or as multipart when it holds files.
 class WWWForm {
@@ -123,7 +148,9 @@ class WebRequest {
   bool done_ = false;
 };
 
-// A failure of a blocking request: transport, time-out or error status.
+inline constexpr const char* kRequestAbortedText = "The request was aborted: The request was canceled.";
+
+// A failure of a blocking request: transport, time-out, error status or abort.
 class HttpError : public std::runtime_error {
  public:
   explicit HttpError(const std::string& message, long status = 0) : std::runtime_error(message), status_(status) {}
@@ -152,6 +179,9 @@ class BlockingHttpRequest {
   void SetReadWriteTimeout(int milliseconds);
   // Asks for the bytes from `offset` to the end ("Range: bytes=offset-").
   void SetRange(std::int64_t offset);
+  // A flag that aborts the transfer when set (checked while the request waits, at least
+  // every 50 ms), as the engine's stop request does; it must outlive the request.
+  void SetCancelFlag(const std::atomic<bool>* flag);
   // The upload's length (POST): its bytes are then given through Write. No
   // "Content-Type" is sent unless set as a header.
   void SetContentLength(std::int64_t length);

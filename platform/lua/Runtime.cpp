@@ -63,6 +63,26 @@ static std::vector<std::pair<std::string, Binder>> Snapshot() {
 
 namespace {
 
+// ---- interruption ----
+
+constexpr int kStopHookCount = 4096;  // instructions between two looks at the stop flag
+std::atomic<std::chrono::steady_clock::rep> g_allowUntil{0};  // 0: no grace
+
+bool InterruptNow() {
+  if (!engine::Engine::StopRequested()) return false;
+  const auto until = g_allowUntil.load(std::memory_order_acquire);
+  return until == 0 || std::chrono::steady_clock::now().time_since_epoch().count() >= until;
+}
+
+void StopHook(lua_State* L, lua_Debug*) {
+  if (!InterruptNow()) {
+    if (lua_gethookcount(L) != kStopHookCount) lua_sethook(L, &StopHook, LUA_MASKCOUNT, kStopHookCount);
+    return;
+  }
+  lua_sethook(L, &StopHook, LUA_MASKCOUNT, 1);
+  luaL_error(L, "interrupted");
+}
+
 // "@name": Lua's chunk name for a file-like source.
 std::string ChunkName(std::string_view name) {
   std::string chunk;
@@ -126,6 +146,7 @@ Runtime::Runtime() : core_(std::make_shared<detail::Core>()) {
   *static_cast<detail::Core**>(lua_getextraspace(L)) = core_.get();
   lua_atpanic(L, &Panic);
   luaL_openlibs(L);
+  lua_sethook(L, &StopHook, LUA_MASKCOUNT, kStopHookCount);  // threads made from here on inherit it
 
   // The thread for calls from native code, anchored in the registry.
   lua_State* T = lua_newthread(L);
@@ -160,6 +181,10 @@ Runtime::Runtime() : core_(std::make_shared<detail::Core>()) {
 
 Runtime::~Runtime() { Close(); }
 
+void Runtime::AllowScriptsUntil(std::chrono::steady_clock::time_point until) {
+  g_allowUntil.store(until.time_since_epoch().count(), std::memory_order_release);
+}
+
 void Runtime::Start(std::function<void()> done) {
   if (started_) {
     engine::Debug::LogError("lua: Runtime::Start called twice");
@@ -171,6 +196,7 @@ void Runtime::Start(std::function<void()> done) {
   }
   started_ = true;
   cancel_ = std::make_shared<std::atomic<bool>>(false);
+  binding_ = engine::PendingWork::Begin();
   auto binders = Bindings::Snapshot();
   lua_State* L = core_->L;
   worker_ = std::thread([this, L, binders = std::move(binders), cancel = cancel_, done = std::move(done)]() mutable {
@@ -190,6 +216,7 @@ void Runtime::Start(std::function<void()> done) {
     engine::MainThread::Post([cancel, done = std::move(done)] {
       if (!cancel->load() && done) done();
     });
+    binding_.Complete();
   });
 }
 

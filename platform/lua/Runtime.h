@@ -9,6 +9,7 @@
 // Everything but the registration runs on the main thread.
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/lua/Class.h"
 
 namespace lua {
@@ -44,7 +46,8 @@ class Runtime {
 
   // Runs every binder on a worker thread, then posts `done` to the main thread
   // (engine::MainThread::Post). A binder that throws is logged and skipped. `done`
-  // does not run when the runtime was closed before it came. Once only.
+  // does not run when the runtime was closed before it came. Once only. The binding
+  // counts as the engine's pending work (engine::PendingWork) until `done` is posted.
   void Start(std::function<void()> done);
   // Registration complete (the worker has finished).
   bool IsReady() const { return ready_.load(std::memory_order_acquire); }
@@ -78,6 +81,14 @@ class Runtime {
 
   lua_State* state() const { return core_->alive ? core_->L : nullptr; }
 
+  // Scripts stop while the engine's stop is requested (engine::Engine::SetStopFlag): a
+  // hook on every state raises the error "interrupted" in the running script within a
+  // few thousand instructions, and then at every instruction until the script is back
+  // in native code, so a protected call inside the script cannot hold on. Scripts run
+  // normally again until `until` (the player's shutdown after a stop); a default time
+  // point ends that grace.
+  static void AllowScriptsUntil(std::chrono::steady_clock::time_point until);
+
  private:
   std::vector<Value> Run(int loadStatus, std::string_view what);
   void CheckUsable();
@@ -87,6 +98,7 @@ class Runtime {
   bool started_ = false;
   std::atomic<bool> ready_{false};
   std::shared_ptr<std::atomic<bool>> cancel_;
+  engine::PendingWork binding_;
 };
 
 }  // namespace lua

@@ -64,19 +64,20 @@ class PlayerTest : public ::testing::Test {
 };
 
 TEST_F(PlayerTest, OptionsParseAndBadOnesAreRefusedWithAReason) {
-  Options o = ParseOptions({"g", "--frames", "10", "--fps", "30", "--device", "d.json", "--data", "x"}, "def");
+  Options o = ParseOptions({"g", "--frames", "10", "--fps", "30", "--device", "d.json", "--data", "x", "--events", "e.txt"}, "def");
   EXPECT_EQ(o.gameDir, "g");
   EXPECT_EQ(o.frames, 10);
   EXPECT_EQ(o.fps, 30.0);
   EXPECT_EQ(o.deviceFile, "d.json");
   EXPECT_EQ(o.dataDir, "x");
+  EXPECT_EQ(o.eventsFile, "e.txt");
   EXPECT_EQ(ParseOptions({}, "def").gameDir, "def");
   struct Bad {
     std::vector<std::string> args;
     const char* message;
   };
   for (const Bad& b : {Bad{{"--frames"}, "--frames needs a value"}, Bad{{"--frames", "-1"}, "--frames needs a whole"},
-                       Bad{{"--fps", "0"}, "--fps needs a number above 0"}, Bad{{"--device"}, "--device needs a value"},
+                       Bad{{"--fps", "0"}, "--fps needs a number above 0"}, Bad{{"--device"}, "--device needs a value"}, Bad{{"--events"}, "--events needs a value"},
                        Bad{{"--what"}, "unknown option --what"}, Bad{{"a", "b"}, "more than one game folder"}}) {
     try {
       ParseOptions(b.args, "def");

@@ -144,5 +144,68 @@ TEST_F(WebRequestTest, BlockingRangeAndErrorStatus) {
   }
 }
 
+TEST_F(WebRequestTest, ACancelFlagOrTheEngineStopAbortsABlockingRequest) {
+  std::atomic<bool> cancel{false};
+  for (bool byEngine : {false, true}) {
+    SCOPED_TRACE(byEngine ? "engine stop" : "cancel flag");
+    BlockingHttpRequest slow("GET", Server().Url("/slow/2000"));
+    slow.SetTimeout(20000);
+    if (byEngine)
+      engine::Engine::SetStopFlag(&cancel);
+    else
+      slow.SetCancelFlag(&cancel);
+    cancel = false;
+    std::thread canceller([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      cancel = true;
+    });
+    try {
+      slow.GetResponse();
+      ADD_FAILURE() << "not aborted";
+    } catch (const engine::HttpError& e) {
+      EXPECT_STREQ(e.what(), engine::kRequestAbortedText);
+    }
+    canceller.join();
+    engine::Engine::SetStopFlag(nullptr);
+    char block[16];
+    EXPECT_THROW(slow.Read(block, sizeof block), engine::HttpError);  // failed for good
+  }
+}
+
+TEST_F(WebRequestTest, TheNetworkWaitEndsWithActivityAndOnlyWhileATransferIsPending) {
+  using namespace std::chrono;
+  ASSERT_FALSE(engine::Network::Pending());
+  auto t0 = steady_clock::now();
+  engine::Network::WaitForActivity(milliseconds(2000));  // nothing pending: at once
+  EXPECT_LT(steady_clock::now() - t0, milliseconds(1000));
+
+  auto r = WebRequest::Get(Server().Url("/slow/100"));
+  r->SendWebRequest();
+  EXPECT_TRUE(engine::Network::Pending());
+  t0 = steady_clock::now();
+  for (int i = 0; i < 200 && !r->isDone(); ++i) {
+    engine::Network::WaitForActivity(milliseconds(5000));
+    Step();
+  }
+  EXPECT_TRUE(r->isDone());
+  EXPECT_EQ(r->data(), "slow");
+  EXPECT_LT(steady_clock::now() - t0, milliseconds(4000));  // woken by the answer, not the time-out
+  EXPECT_FALSE(engine::Network::Pending());
+
+  // A background transfer is pending while its ticket lives; its notice wakes the wait.
+  auto transfer = std::make_unique<engine::Network::BackgroundTransfer>();
+  EXPECT_TRUE(engine::Network::Pending());
+  std::thread worker([] {
+    std::this_thread::sleep_for(milliseconds(30));
+    engine::Network::Notify();
+  });
+  t0 = steady_clock::now();
+  engine::Network::WaitForActivity(milliseconds(5000));
+  EXPECT_LT(steady_clock::now() - t0, milliseconds(4000));
+  worker.join();
+  transfer.reset();
+  EXPECT_FALSE(engine::Network::Pending());
+}
+
 }  // namespace
 }  // namespace httptest

@@ -44,6 +44,14 @@ class Recorder : public MonoBehaviour {
   }
 };
 
+// Has no frame callback: only the application's pause and quit.
+class AppListener : public MonoBehaviour {
+  Z5_COMPONENT(AppListener, MonoBehaviour)
+ public:
+  void OnApplicationPause(bool paused) override { g_log.push_back(paused ? "listener:Pause(true)" : "listener:Pause(false)"); }
+  void OnApplicationQuit() override { g_log.push_back("listener:Quit"); }
+};
+
 // Adds a Recorder to an inactive object, so hooks can be set before Awake.
 Recorder* MakeRecorder(const std::string& name, const std::function<void(Recorder*)>& setup = {}, bool activate = true) {
   GameObject* go = GameObject::Create(name);
@@ -167,6 +175,14 @@ TEST_F(LifecycleTest, CallbackOrderTable) {
          Engine::SendApplicationQuit();
        },
        {"a:Pause(true)", "a:Pause(false)", "a:Quit"}},
+      {"pause and quit reach behaviours without frame callbacks",
+       [] {
+         GameObject::Create("l")->AddComponent<AppListener>();
+         Engine::SetPaused(true);
+         Engine::SetPaused(false);
+         Engine::SendApplicationQuit();
+       },
+       {"listener:Pause(true)", "listener:Pause(false)", "listener:Quit"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

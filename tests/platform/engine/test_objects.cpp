@@ -204,6 +204,49 @@ TEST_F(ObjectsTest, SiblingOrderAndReparenting) {
   EXPECT_EQ(GameObject::RootObjects(), (std::vector<GameObject*>{p, kids[2], kids[0]}));
 }
 
+TEST_F(ObjectsTest, DestroyedSiblingsLeaveOrderAndIndicesWhole) {
+  GameObject* p = GameObject::Create("p");
+  std::vector<GameObject*> kids;
+  for (const char* n : {"a", "b", "c", "d", "e", "f"}) {
+    kids.push_back(GameObject::Create(n));
+    kids.back()->transform()->SetParent(p->transform());
+  }
+  std::vector<GameObject*> roots;
+  for (int i = 0; i < 4; ++i) roots.push_back(GameObject::Create("r" + std::to_string(i)));
+  auto names = [&] {
+    std::string s;
+    for (GameObject* c : p->children()) s += c->name();
+    return s;
+  };
+  Object::DestroyImmediate(kids[1]);
+  Object::DestroyImmediate(kids[3]);
+  Object::DestroyImmediate(kids[5]);  // the last one
+  EXPECT_EQ(names(), "ace");
+  EXPECT_EQ(p->transform()->childCount(), 3);
+  EXPECT_EQ(p->transform()->GetChild(2)->gameObject(), kids[4]);
+  EXPECT_EQ(kids[4]->transform()->GetSiblingIndex(), 2);
+  Object::DestroyImmediate(kids[0]);
+  kids[4]->transform()->SetAsFirstSibling();
+  EXPECT_EQ(names(), "ec");
+  EXPECT_EQ(kids[2]->transform()->GetSiblingIndex(), 1);
+  // Reparenting out of a list with holes, and back in.
+  Object::DestroyImmediate(roots[1]);
+  kids[2]->transform()->SetParent(nullptr);
+  EXPECT_EQ(GameObject::RootObjects(), (std::vector<GameObject*>{p, roots[0], roots[2], roots[3], kids[2]}));
+  EXPECT_EQ(kids[2]->transform()->GetSiblingIndex(), 4);
+  roots[0]->transform()->SetParent(p->transform());
+  EXPECT_EQ(names(), "er0");
+  EXPECT_EQ(GameObject::Find("p/r0"), roots[0]);
+  // The world's list keeps creation order past the frame's clean-up.
+  Engine::Step(0.01f);
+  std::string all;
+  for (GameObject* go : GameObject::AllObjects()) all += go->name() + " ";
+  EXPECT_EQ(all, "p c e r0 r2 r3 ");
+  Object::DestroyImmediate(p);
+  EXPECT_EQ(GameObject::RootObjects(), (std::vector<GameObject*>{roots[2], roots[3], kids[2]}));
+  EXPECT_TRUE(roots[0]->IsDestroyed());
+}
+
 TEST_F(ObjectsTest, WorldAndLocalTransforms) {
   GameObject* parent = GameObject::Create("parent");
   GameObject* child = GameObject::Create("child");

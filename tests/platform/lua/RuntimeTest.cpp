@@ -118,6 +118,21 @@ TEST_F(StartTest, NothingRunsBeforeStart) {
   EXPECT_TRUE(log.Contains(engine::LogType::Exception, "not been started"));
 }
 
+TEST_F(StartTest, TheBindingIsPendingWorkUntilDoneIsPosted) {
+  lua::Bindings::Add("slow", [](lua::Registrar& r) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    r.Global("slow", 1);
+  });
+  lua::Runtime rt;
+  bool done = false;
+  rt.Start([&] { done = true; });
+  EXPECT_EQ(engine::PendingWork::Count(), 1);
+  ASSERT_TRUE(engine::PendingWork::WaitIdle(std::chrono::seconds(10)));
+  // Once nothing is pending, the completion is queued already.
+  for (auto& fn : engine::MainThread::TakePending().callbacks) fn();
+  EXPECT_TRUE(done);
+}
+
 TEST_F(StartTest, PersistentObjectName) { EXPECT_STREQ(lua::Runtime::PersistentObjectName(), "LuaRuntime"); }
 
 // ---- scripts from resources ----
@@ -435,6 +450,59 @@ TEST_F(FunctionTest, NestedCallsFromCallbacks) {
   EXPECT_TRUE(twice.Call());
   EXPECT_EQ(Run("return depth")[0].AsInteger(), 22);
   EXPECT_EQ(lua_gettop(rt->state()), 0);
+}
+
+// ---- interruption by the engine's stop ----
+
+class InterruptTest : public LuaTest {
+ protected:
+  void TearDown() override {
+    engine::Engine::SetStopFlag(nullptr);
+    lua::Runtime::AllowScriptsUntil({});
+    LuaTest::TearDown();
+  }
+  // Runs the code with the stop set from another thread after 20 ms; the error text.
+  std::string RunStopped(const std::string& code) {
+    std::atomic<bool> stop{false};
+    engine::Engine::SetStopFlag(&stop);
+    std::thread signaller([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      stop = true;
+    });
+    std::string error;
+    try {
+      rt->DoString(code);
+    } catch (const lua::Error& e) {
+      error = e.what();
+    }
+    signaller.join();
+    engine::Engine::SetStopFlag(nullptr);
+    return error;
+  }
+};
+
+TEST_F(InterruptTest, AStopEndsAnEndlessLoopEvenInsideProtectedCalls) {
+  for (const char* code : {"while true do end",
+                           "while true do pcall(function() while true do end end) end",
+                           "local co = coroutine.wrap(function() while true do end end) co()",
+                           "while true do xpcall(function() while true do end end, function(m) return m end) end"}) {
+    SCOPED_TRACE(code);
+    engine::LogCapture log;
+    EXPECT_THAT(RunStopped(code), HasSubstr("interrupted"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Exception, "interrupted"));
+  }
+  // Without a stop, scripts run as before.
+  EXPECT_EQ(Run("local n = 0 for i = 1, 100000 do n = n + i end return n")[0].AsInteger(), 5000050000);
+}
+
+TEST_F(InterruptTest, ScriptsRunDuringTheGraceAndNotAfterIt) {
+  std::atomic<bool> stop{true};
+  engine::Engine::SetStopFlag(&stop);
+  EXPECT_THROW(rt->DoString("for i = 1, 100000 do end"), lua::Error);
+  lua::Runtime::AllowScriptsUntil(std::chrono::steady_clock::now() + std::chrono::seconds(60));
+  EXPECT_EQ(rt->DoString("local n = 0 for i = 1, 100000 do n = n + 1 end return n")[0].AsInteger(), 100000);
+  lua::Runtime::AllowScriptsUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+  EXPECT_THROW(rt->DoString("while true do end"), lua::Error);  // interrupted once the grace is over
 }
 
 }  // namespace
