@@ -11,8 +11,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Messages.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/FrameBuffer.h"
 
 namespace engine {
 
@@ -177,6 +181,7 @@ void Step(float dt) {
   detail::RunInvokes();
   detail::ResumeRoutines(false);
   ForEachLiveBehaviour(true, "LateUpdate", [](MonoBehaviour* b) { b->LateUpdate(); }, kLateUpdateCallback);
+  detail::CallSafely("rendering the cameras", [] { detail::RenderCameras(); });
   {
     std::vector<std::function<void()>> hooks;
     for (auto& [id, fn] : e.renderHooks) hooks.push_back(fn);
@@ -201,6 +206,10 @@ void Reset() {
   detail::FreeDestroyed();
   Assets::Reset();
   GUI::Reset();
+  detail::ResetPhysics();
+  detail::ResetRender();
+  detail::ResetFrameBuffers();
+  Random::InitState(Random::kDefaultSeed);
   MainThread::Clear();
   clock() = Clock{};
   app() = AppState{};

@@ -8,7 +8,7 @@
 //   4. Update
 //   5. delayed calls (Invoke), then routines waiting on time, the next frame or a predicate
 //   6. LateUpdate
-//   7. render hooks
+//   7. cameras draw (lowest depth first), then render hooks
 //   8. OnGUI
 //   9. routines waiting for the end of the frame
 //  10. deferred destruction, a deferred scene load, then destroyed objects' memory is freed

@@ -54,6 +54,7 @@ class Texture2D : public Texture {
   const std::vector<Color32>& GetPixels32() const { return pixels_; }
   // False (error log) when the count is not width * height.
   bool SetPixels32(const std::vector<Color32>& pixels);
+  bool SetPixels32(std::vector<Color32>&& pixels);
   // Resizes, every pixel transparent black.
   void Reinitialize(int width, int height);
   // Counts uploads; the pixels are already the texture's.
