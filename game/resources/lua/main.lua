@@ -11,6 +11,7 @@ local device = require("lua.demo_device")
 local bundles = require("lua.demo_bundles")
 local http = require("lua.demo_http")
 local sdk = require("lua.demo_sdk")
+local cameraDemo = require("lua.demo_camera")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -34,6 +35,7 @@ function main()
     device.run(Application.persistentDataPath)
     http.run()
     bundles.run(function(ok) road.say("main: bundle demo " .. (ok and "done" or "failed")) end)
+    cameraDemo.run(host, function() road.say("main: camera demo done") end)
   end
 
   if secondRun then
