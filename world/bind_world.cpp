@@ -289,6 +289,13 @@ void BindPhysics(lua::Registrar& r) {
       });
 }
 
+// The engine's texture limits: a side outside 0..16384 is an error to the script.
+void CheckTextureSize(const char* what, int w, int h) {
+  if (w < 0 || h < 0 || w > CaptureCamera::kMaxPictureSide || h > CaptureCamera::kMaxPictureSide)
+    lua::RaiseError(std::string(what) + ": Texture has out of range width / height (" + std::to_string(w) + " x " +
+                    std::to_string(h) + ")");
+}
+
 void BindRendering(lua::Registrar& r) {
   using namespace engine;
   r.Enum("TextureFormat", {{"Alpha8", 1}, {"RGB24", 3}, {"RGBA32", 4}, {"ARGB32", 5}});
@@ -304,8 +311,12 @@ void BindRendering(lua::Registrar& r) {
                 [](Texture& t, int m) { t.wrapMode = static_cast<TextureWrapMode>(m); });
   r.Class<Texture2D>("Texture2D")
       .Base<Texture>()
-      .Constructor([](int w, int h) { return Texture2D::Create(w, h); })
+      .Constructor([](int w, int h) {
+        CheckTextureSize("Texture2D", w, h);
+        return Texture2D::Create(w, h);
+      })
       .Constructor([](int w, int h, int format, bool) {
+        CheckTextureSize("Texture2D", w, h);
         return Texture2D::Create(w, h, static_cast<TextureFormat>(format));
       })
       .Property("format", [](const Texture2D& t) { return static_cast<int>(t.format()); })
@@ -320,9 +331,20 @@ void BindRendering(lua::Registrar& r) {
       .Method("EncodeToPNG", [](const Texture2D& t) { return Bytes(ImageConversion::EncodeToPNG(t)); });
   r.Class<RenderTexture>("RenderTexture")
       .Base<Texture>()
-      .Constructor([](int w, int h, int depth) { return RenderTexture::Create(w, h, depth); })
-      .StaticMethod("GetTemporary", [](int w, int h) { return RenderTexture::GetTemporary(w, h); })
-      .StaticMethod("GetTemporary", [](int w, int h, int depth) { return RenderTexture::GetTemporary(w, h, depth); })
+      .Constructor([](int w, int h, int depth) {
+        CheckTextureSize("RenderTexture", w, h);
+        return RenderTexture::Create(w, h, depth);
+      })
+      .StaticMethod("GetTemporary",
+                    [](int w, int h) {
+                      CheckTextureSize("RenderTexture.GetTemporary", w, h);
+                      return RenderTexture::GetTemporary(w, h);
+                    })
+      .StaticMethod("GetTemporary",
+                    [](int w, int h, int depth) {
+                      CheckTextureSize("RenderTexture.GetTemporary", w, h);
+                      return RenderTexture::GetTemporary(w, h, depth);
+                    })
       .StaticMethod("ReleaseTemporary", [](RenderTexture* rt) { RenderTexture::ReleaseTemporary(rt); })
       .StaticProperty("active", [] { return RenderTexture::active(); },
                       [](RenderTexture* rt) { RenderTexture::set_active(rt); })

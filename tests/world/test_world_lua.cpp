@@ -164,6 +164,9 @@ TEST_F(WorldLuaTest, ScriptsBuildCollidersCastAndReadCamerasAndTextures) {
   EXPECT_EQ(Records()[5], "Camera 1 1920x1080 1920 1.778");
   EXPECT_EQ(Records()[6], "(0.50, 0.50, 10.00) (0.00, 0.00, 1.00)");
   EXPECT_EQ(Records()[7].substr(0, 7), "4x2 1.0");
+  // Sizes the engine cannot make are errors, before anything is allocated.
+  EXPECT_THAT(ErrorOf("Texture2D.New(100000, 100000)"), ::testing::HasSubstr("out of range width / height"));
+  EXPECT_THAT(ErrorOf("RenderTexture.GetTemporary(-1, 4)"), ::testing::HasSubstr("out of range"));
 }
 
 }  // namespace
