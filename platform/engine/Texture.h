@@ -4,6 +4,7 @@
 // of a texture). All are assets: made through their Create functions, owned by the
 // asset store (Assets.h), held by others through Ref<T>.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ class Texture2D : public Texture {
   Color GetPixel(int x, int y) const { return GetPixel32(x, y); }
   void SetPixel(int x, int y, Color32 c);
   const std::vector<Color32>& GetPixels32() const { return pixels_; }
+  // The pixels in place, for writing without a copy (width * height, rows from the bottom).
+  std::span<Color32> GetPixelData() { return pixels_; }
   // False (error log) when the count is not width * height.
   bool SetPixels32(const std::vector<Color32>& pixels);
   bool SetPixels32(std::vector<Color32>&& pixels);

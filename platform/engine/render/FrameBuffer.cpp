@@ -1,6 +1,9 @@
 #include "platform/engine/render/FrameBuffer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -106,6 +109,23 @@ Surface& Of(RenderTexture* target) {
 
 }  // namespace FrameBuffer
 
+namespace {
+// Copies pixels with every alpha 255, four bytes at a time.
+void CopyOpaque(const Color32* in, Color32* out, size_t count) {
+  static_assert(sizeof(Color32) == 4);
+  if constexpr (std::endian::native == std::endian::little) {
+    for (size_t i = 0; i < count; ++i) {
+      std::uint32_t v;
+      std::memcpy(&v, in + i, 4);
+      v |= 0xFF000000u;
+      std::memcpy(static_cast<void*>(out + i), &v, 4);
+    }
+  } else {
+    for (size_t i = 0; i < count; ++i) out[i] = Color32(in[i].r, in[i].g, in[i].b, 255);
+  }
+}
+}  // namespace
+
 void ReadPixels(Texture2D& texture, const Rect& source, int destX, int destY) {
   Surface& from = FrameBuffer::Active();
   const int sx = Mathf::FloorToInt(source.x), sy = Mathf::FloorToInt(source.y);
@@ -123,17 +143,16 @@ void ReadPixels(Texture2D& texture, const Rect& source, int destX, int destY) {
   const long long rowFrom = std::max<long long>({0, -static_cast<long long>(sy), -static_cast<long long>(destY)});
   const long long rowTo = std::min<long long>({sh, static_cast<long long>(from.height()) - sy, static_cast<long long>(th) - destY});
   if (colTo <= colFrom || rowTo <= rowFrom) return;
-  const bool whole = destX == 0 && destY == 0 && colFrom == 0 && rowFrom == 0 && colTo == tw && rowTo == th;
-  std::vector<Color32> out = whole ? std::vector<Color32>(static_cast<size_t>(tw) * static_cast<size_t>(th))
-                                   : texture.GetPixels32();
+  std::span<Color32> out = texture.GetPixelData();
+  const size_t count = static_cast<size_t>(colTo - colFrom);
   for (long long r = rowFrom; r < rowTo; ++r) {
     const Color32* in = src.data() + (sy + r) * from.width() + sx + colFrom;
     Color32* to = out.data() + (destY + r) * tw + destX + colFrom;
-    std::copy(in, in + (colTo - colFrom), to);
     if (opaque)
-      for (long long c = 0; c < colTo - colFrom; ++c) to[c].a = 255;
+      CopyOpaque(in, to, count);
+    else
+      std::copy(in, in + count, to);
   }
-  texture.SetPixels32(std::move(out));
 }
 
 namespace Graphics {
