@@ -14,10 +14,14 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Messages.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/CanvasUpdateRegistry.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/FrameBuffer.h"
 
 namespace engine {
 
@@ -189,6 +193,7 @@ void Step(float dt) {
   detail::ResumeRoutines(false);
   ForEachLiveBehaviour(true, "LateUpdate", [](MonoBehaviour* b) { b->LateUpdate(); }, kLateUpdateCallback);
   detail::CallSafely("the canvas update", [] { CanvasUpdateRegistry::PerformUpdate(); });
+  detail::CallSafely("rendering the cameras", [] { detail::RenderCameras(); });
   {
     std::vector<std::function<void()>> hooks;
     for (auto& [id, fn] : e.renderHooks) hooks.push_back(fn);
@@ -215,6 +220,10 @@ void Reset() {
   Microphone::Reset();
   Assets::Reset();
   GUI::Reset();
+  detail::ResetPhysics();
+  detail::ResetRender();
+  detail::ResetFrameBuffers();
+  Random::InitState(Random::kDefaultSeed);
   MainThread::Clear();
   clock() = Clock{};
   app() = AppState{};

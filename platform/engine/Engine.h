@@ -9,8 +9,8 @@
 //   4. Update
 //   5. delayed calls (Invoke), then routines waiting on time, the next frame or a predicate
 //   6. LateUpdate
-//   7. the canvas update (CanvasUpdateRegistry: layout and graphic rebuilds), then
-//      render hooks
+//   7. the canvas update (CanvasUpdateRegistry: layout and graphic rebuilds), cameras
+//      draw (lowest depth first), then render hooks
 //   8. OnGUI
 //   9. routines waiting for the end of the frame
 //  10. deferred destruction, a deferred scene load, then destroyed objects' memory is freed

@@ -64,6 +64,12 @@ bool Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
   return true;
 }
 
+bool Texture2D::SetPixels32(std::vector<Color32>&& pixels) {
+  if (pixels.size() != pixels_.size()) return SetPixels32(static_cast<const std::vector<Color32>&>(pixels));
+  pixels_ = std::move(pixels);
+  return true;
+}
+
 void Texture2D::Reinitialize(int width, int height) {
   encoded_.reset();
   SetSize(width, height);

@@ -5,6 +5,7 @@
 // asset store (Assets.h), held by others through Ref<T>.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +58,14 @@ class Texture2D : public Texture {
     if (encoded_) DecodePending();
     return pixels_;
   }
+  // The pixels in place, for writing without a copy (width * height, rows from the bottom).
+  std::span<Color32> GetPixelData() {
+    if (encoded_) DecodePending();
+    return pixels_;
+  }
   // False (error log) when the count is not width * height.
   bool SetPixels32(const std::vector<Color32>& pixels);
+  bool SetPixels32(std::vector<Color32>&& pixels);
   // Resizes, every pixel transparent black.
   void Reinitialize(int width, int height);
   // Resizes and takes the pixels (width * height of them, row 0 at the bottom); false

@@ -16,6 +16,7 @@ local sprites = require("lua.demo_sprites")
 local social = require("lua.demo_sdk_social")
 local uitext = require("lua.demo_ui_text")
 local voice = require("lua.demo_voice")
+local cameraDemo = require("lua.demo_camera")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -42,6 +43,7 @@ function main()
     http.run()
     bundles.run(function(ok) road.say("main: bundle demo " .. (ok and "done" or "failed")) end)
     sprites.run(Application.persistentDataPath)
+    cameraDemo.run(host, function() road.say("main: camera demo done") end)
   end
 
   if secondRun then

@@ -4,7 +4,7 @@
 
 #include "platform/engine/AssetTypes.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Mesh.h"
+#include "platform/engine/render/Mesh.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/ui/Font.h"
 #include "platform/engine/ui/Layout.h"

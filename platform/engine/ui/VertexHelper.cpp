@@ -1,17 +1,17 @@
 #include "platform/engine/ui/VertexHelper.h"
 
-#include "platform/engine/Mesh.h"
+#include "platform/engine/render/Mesh.h"
 
 namespace engine {
 
 const UIVertex UIVertex::simpleVert{};
 
 VertexHelper::VertexHelper(const Mesh& mesh) {
-  const size_t n = mesh.vertices.size();
+  const size_t n = mesh.vertices().size();
   verts_.resize(n);
   for (size_t i = 0; i < n; ++i) {
     UIVertex& v = verts_[i];
-    v.position = mesh.vertices[i];
+    v.position = mesh.vertices()[i];
     if (i < mesh.normals.size()) v.normal = mesh.normals[i];
     if (i < mesh.tangents.size()) v.tangent = mesh.tangents[i];
     if (i < mesh.colors32.size()) v.color = mesh.colors32[i];
@@ -20,7 +20,7 @@ VertexHelper::VertexHelper(const Mesh& mesh) {
     if (i < mesh.uv2.size()) v.uv2 = mesh.uv2[i];
     if (i < mesh.uv3.size()) v.uv3 = mesh.uv3[i];
   }
-  indices_ = mesh.triangles;
+  indices_ = mesh.triangles();
 }
 
 void VertexHelper::Clear() {
@@ -94,7 +94,8 @@ void VertexHelper::GetUIVertexStream(std::vector<UIVertex>& stream) const {
 void VertexHelper::FillMesh(Mesh& mesh) const {
   mesh.Clear();
   const size_t n = verts_.size();
-  mesh.vertices.reserve(n);
+  std::vector<Vector3> positions;
+  positions.reserve(n);
   mesh.normals.reserve(n);
   mesh.tangents.reserve(n);
   mesh.colors32.reserve(n);
@@ -103,7 +104,7 @@ void VertexHelper::FillMesh(Mesh& mesh) const {
   mesh.uv2.reserve(n);
   mesh.uv3.reserve(n);
   for (const UIVertex& v : verts_) {
-    mesh.vertices.push_back(v.position);
+    positions.push_back(v.position);
     mesh.normals.push_back(v.normal);
     mesh.tangents.push_back(v.tangent);
     mesh.colors32.push_back(v.color);
@@ -112,7 +113,8 @@ void VertexHelper::FillMesh(Mesh& mesh) const {
     mesh.uv2.push_back(v.uv2);
     mesh.uv3.push_back(v.uv3);
   }
-  mesh.triangles = indices_;
+  mesh.set_vertices(std::move(positions));
+  mesh.set_triangles(indices_);
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Mesh.h"
+#include "platform/engine/render/Mesh.h"
 #include "platform/engine/ui/CanvasUpdateRegistry.h"
 #include "platform/engine/ui/ColorUtility.h"
 #include "platform/engine/ui/RectTransformUtility.h"

@@ -1,0 +1,238 @@
+#include "platform/engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/render/FrameBuffer.h"
+#include "platform/engine/ui/UIFields.h"
+
+namespace engine {
+
+namespace {
+
+struct CameraState {
+  std::vector<Camera*> enabled;  // in the order enabled
+  Camera* current = nullptr;
+};
+CameraState& state() {
+  static CameraState s;
+  return s;
+}
+
+Vector3 ToVec(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+Quaternion ToQuat(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+
+// The camera's target size in pixels.
+void TargetSize(const Camera& c, int& w, int& h) {
+  if (RenderTexture* rt = c.targetTexture.get()) {
+    w = rt->width();
+    h = rt->height();
+  } else {
+    w = Screen::width;
+    h = Screen::height;
+  }
+}
+
+void RenderOne(Camera& c) {
+  CameraState& s = state();
+  Camera* previous = s.current;
+  s.current = &c;
+  Surface& target = FrameBuffer::Of(c.targetTexture.get());
+  const Rect pr = c.pixelRect();
+  Camera::Viewport vp{Mathf::RoundToInt(pr.x), Mathf::RoundToInt(pr.y), Mathf::RoundToInt(pr.width),
+                      Mathf::RoundToInt(pr.height)};
+  if (c.clearFlags == CameraClearFlags::Skybox || c.clearFlags == CameraClearFlags::SolidColor)
+    target.Fill(vp.x, vp.y, vp.width, vp.height, Color32(c.backgroundColor));
+  c.ForEachPainter(target, vp);
+  s.current = previous;
+}
+
+}  // namespace
+
+float Camera::aspect() const {
+  if (aspect_) return *aspect_;
+  const int h = pixelHeight();
+  return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+}
+void Camera::set_aspect(float value) { aspect_ = value; }
+void Camera::ResetAspect() { aspect_.reset(); }
+
+Rect Camera::pixelRect() const {
+  int w, h;
+  TargetSize(*this, w, h);
+  const float x0 = Mathf::Clamp01(rect.x), y0 = Mathf::Clamp01(rect.y);
+  const float x1 = Mathf::Clamp01(rect.x + rect.width), y1 = Mathf::Clamp01(rect.y + rect.height);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  return {x0 * fw, y0 * fh, std::max(x1 - x0, 0.0f) * fw, std::max(y1 - y0, 0.0f) * fh};
+}
+int Camera::pixelWidth() const { return Mathf::RoundToInt(pixelRect().width); }
+int Camera::pixelHeight() const { return Mathf::RoundToInt(pixelRect().height); }
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+  Transform* t = transform();
+  if (!t) return Matrix4x4::identity;
+  return Matrix4x4::WorldToCamera(ToVec(t->position()), ToQuat(t->rotation()));
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+  if (projection_) return *projection_;
+  const float a = aspect();
+  if (orthographic)
+    return Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
+                            nearClipPlane, farClipPlane);
+  return Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
+}
+void Camera::set_projectionMatrix(const Matrix4x4& m) { projection_ = m; }
+void Camera::ResetProjectionMatrix() { projection_.reset(); }
+
+Vector3 Camera::WorldToViewportPoint(Vector3 position) const {
+  const Vector3 view = worldToCameraMatrix().MultiplyPoint3x4(position);
+  const Vector4 clip = projectionMatrix() * Vector4(view.x, view.y, view.z, 1.0f);
+  if (clip.w == 0.0f) return {0.5f, 0.5f, -view.z};
+  return {(clip.x / clip.w + 1.0f) * 0.5f, (clip.y / clip.w + 1.0f) * 0.5f, -view.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 position) const {
+  // The view-space line through the point, from the near (ndc z -1) to the far plane
+  // (ndc z 1), at the asked distance in front of the camera.
+  const Matrix4x4 inv = projectionMatrix().inverse();
+  const float nx = position.x * 2.0f - 1.0f, ny = position.y * 2.0f - 1.0f;
+  auto unproject = [&](float nz) {
+    Vector4 p = inv * Vector4(nx, ny, nz, 1.0f);
+    return p.w != 0.0f ? Vector3(p.x / p.w, p.y / p.w, p.z / p.w) : Vector3(p.x, p.y, p.z);
+  };
+  const Vector3 a = unproject(-1.0f), b = unproject(1.0f);
+  const float da = -a.z, db = -b.z;
+  const float t = db != da ? (position.z - da) / (db - da) : 0.0f;
+  const Vector3 view = a + (b - a) * t;
+  return cameraToWorldMatrix().MultiplyPoint3x4(view);
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 position) const {
+  const Rect pr = pixelRect();
+  return {pr.x + position.x * pr.width, pr.y + position.y * pr.height, position.z};
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 position) const {
+  const Rect pr = pixelRect();
+  return {pr.width != 0.0f ? (position.x - pr.x) / pr.width : 0.0f,
+          pr.height != 0.0f ? (position.y - pr.y) / pr.height : 0.0f, position.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 position) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(position));
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 position) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(position));
+}
+
+Ray Camera::ViewportPointToRay(Vector3 position) const {
+  const Vector3 from = ViewportToWorldPoint({position.x, position.y, nearClipPlane});
+  const Vector3 to = ViewportToWorldPoint({position.x, position.y, farClipPlane});
+  return Ray(from, to - from);
+}
+
+Ray Camera::ScreenPointToRay(Vector3 position) const { return ViewportPointToRay(ScreenToViewportPoint(position)); }
+
+void Camera::Render() {
+  RenderOne(*this);
+  ++renderCount_;
+}
+
+void Camera::ForEachPainter(Surface& target, const Viewport& viewport) {
+  auto painters = painters_;  // a painter may add or remove painters
+  for (auto& [id, painter] : painters)
+    if (painter) painter(*this, target, viewport);
+}
+
+int Camera::AddPainter(Painter painter) {
+  const int id = nextPainter_++;
+  painters_.emplace_back(id, std::move(painter));
+  return id;
+}
+
+void Camera::RemovePainter(int id) {
+  painters_.erase(std::remove_if(painters_.begin(), painters_.end(), [id](const auto& p) { return p.first == id; }),
+                  painters_.end());
+}
+
+void Camera::OnEnable() {
+  auto& list = state().enabled;
+  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void Camera::OnDisable() {
+  auto& list = state().enabled;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  if (state().current == this) state().current = nullptr;
+}
+
+Camera* Camera::main() {
+  for (Camera* c : state().enabled)
+    if (!c->IsDestroyed() && c->CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+Camera* Camera::current() { return state().current; }
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  for (Camera* c : state().enabled)
+    if (!c->IsDestroyed()) out.push_back(c);
+  return out;
+}
+
+int Camera::allCamerasCount() { return static_cast<int>(allCameras().size()); }
+
+namespace detail {
+
+void RenderCameras() {
+  std::vector<Ref<Camera>> cameras;
+  for (Camera* c : Camera::allCameras()) cameras.emplace_back(c);
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth < b->depth; });
+  for (auto& ref : cameras) {
+    Camera* c = ref.get();
+    if (c && c->isActiveAndEnabled()) c->Render();
+  }
+  PruneRenderTargets();
+}
+
+void ResetRender() { state() = CameraState{}; }
+
+}  // namespace detail
+
+void RegisterRenderComponents() {
+  using R = ComponentRegistry;
+  R::Register<Camera>("Camera")
+      .Field("enabled", [](Camera& c, const nlohmann::json& v) { c.set_enabled(R::Convert<bool>(v, "enabled")); })
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("depth", &Camera::depth)
+      .Field("cullingMask", &Camera::cullingMask)
+      .Field("clearFlags",
+             [](Camera& c, const nlohmann::json& v) { c.clearFlags = fields::EnumValue<CameraClearFlags>(v, "clearFlags"); })
+      .Field("backgroundColor",
+             [](Camera& c, const nlohmann::json& v) { c.backgroundColor = fields::ColorValue(v, "backgroundColor"); })
+      .Field("rect", [](Camera& c, const nlohmann::json& v) {
+        auto n = R::Convert<std::vector<float>>(v, "rect");
+        if (n.size() != 4) throw FieldError("field 'rect' expects [x, y, width, height]");
+        c.rect = Rect(n[0], n[1], n[2], n[3]);
+      });
+}
+
+namespace {
+[[maybe_unused]] const bool g_registered = (RegisterRenderComponents(), true);
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+// Camera: a view into the world with real projection math (perspective or orthographic),
+// a viewport rectangle, a depth that orders cameras, a culling mask of layers, a clear
+// colour and an optional target texture. Cameras draw once per frame after LateUpdate,
+// lowest depth first, or on demand with Render(); drawing clears the viewport of the
+// target (the screen's frame buffer, or the target texture's pixels) with the clear
+// colour (Skybox and SolidColor clear flags) and then runs the camera's painters, which
+// stand for what the camera sees.
+//
+// Coordinates: viewport (0, 0) is the bottom left and (1, 1) the top right of the
+// camera's rectangle; screen points are pixels of the target from its bottom left; a
+// point's z is its distance in front of the camera along its forward axis.
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ray.h"
+#include "platform/engine/Texture.h"
+
+namespace engine {
+
+class Surface;
+
+// Registers Camera with the component registry (also done when the library starts).
+void RegisterRenderComponents();
+
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
+class Camera : public Behaviour {
+  Z5_COMPONENT(Camera, Behaviour)
+ public:
+  // What a painter gets: the camera, the surface it draws into and its viewport there.
+  struct Viewport {
+    int x, y, width, height;
+  };
+  using Painter = std::function<void(Camera& camera, Surface& target, const Viewport& viewport)>;
+
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  bool orthographic = false;
+  float orthographicSize = 5.0f;  // half the view's height
+  float depth = 0.0f;
+  int cullingMask = -1;
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+  Color backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
+  Rect rect{0, 0, 1, 1};  // normalised viewport of the target
+  Ref<RenderTexture> targetTexture;
+
+  // The width over the height of the viewport, unless set.
+  float aspect() const;
+  void set_aspect(float value);
+  void ResetAspect();
+  // The viewport in pixels of the target.
+  Rect pixelRect() const;
+  int pixelWidth() const;
+  int pixelHeight() const;
+
+  // World to camera space (the camera looks down -z there).
+  Matrix4x4 worldToCameraMatrix() const;
+  Matrix4x4 cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
+  // From the fields, unless set.
+  Matrix4x4 projectionMatrix() const;
+  void set_projectionMatrix(const Matrix4x4& m);
+  void ResetProjectionMatrix();
+
+  Vector3 WorldToViewportPoint(Vector3 position) const;
+  Vector3 ViewportToWorldPoint(Vector3 position) const;
+  Vector3 WorldToScreenPoint(Vector3 position) const;
+  Vector3 ScreenToWorldPoint(Vector3 position) const;
+  Vector3 ScreenToViewportPoint(Vector3 position) const;
+  Vector3 ViewportToScreenPoint(Vector3 position) const;
+  // From the near plane through the point; the direction has unit length.
+  Ray ViewportPointToRay(Vector3 position) const;
+  Ray ScreenPointToRay(Vector3 position) const;
+
+  // Draws the camera now into its target (even when disabled).
+  void Render();
+  int renderCount() const { return renderCount_; }
+
+  int AddPainter(Painter painter);
+  void RemovePainter(int id);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Runs the painters over the target (the render step; a painter may add or remove painters).
+  void ForEachPainter(Surface& target, const Viewport& viewport);
+
+  // The first enabled camera tagged "MainCamera", or null.
+  static Camera* main();
+  // The camera drawing right now, else null.
+  static Camera* current();
+  // Enabled cameras, in the order they were enabled.
+  static std::vector<Camera*> allCameras();
+  static int allCamerasCount();
+
+ private:
+  std::optional<float> aspect_;
+  std::optional<Matrix4x4> projection_;
+  std::vector<std::pair<int, Painter>> painters_;
+  int nextPainter_ = 1;
+  int renderCount_ = 0;
+};
+
+namespace detail {
+void RenderCameras();  // the frame's render step
+void ResetRender();    // Engine::Reset
+}  // namespace detail
+
+}  // namespace engine
