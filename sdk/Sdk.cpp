@@ -13,6 +13,7 @@
 #include "sdk/MIDasIOSPay.h"
 #include "sdk/PermissionManager.h"
 #include "sdk/QVTSDKMessageListener.h"
+#include "sdk/RealTimeVoicePlatform.h"
 #include "sdk/Statics.h"
 #include "sdk/Tolva.h"
 #include "sdk/TolvaSDKControl.h"
@@ -29,6 +30,7 @@ void RegisterAgents() {
   AgentRegistry::Add<ApplePlatform>(Tolva::PLATFORM_APPLE_AGENT);
   AgentRegistry::Add<GooglePlatform>(Tolva::PLATFORM_GOOGLE_AGENT);
   AgentRegistry::Add<IOSPlatform>(Tolva::PLATFORM_IOS_AGENT);
+  AgentRegistry::Add<RealTimeVoicePlatform>(Tolva::PLATFORM_REAL_TIME_VOICE_AGENT);
 }
 
 // The facade component, and the host's hooks into it: the start-up storage check and

@@ -1,6 +1,7 @@
 // Script surface of the SDK. The bridge classes (receiver, dispatch, platform classes,
 // permissions, tools) are not exposed: scripts reach the SDK through its facade
-// (TolvaSDKControl) and the iOS payment facade (MIDasIOSPay).
+// (TolvaSDKControl) and the iOS payment facade (MIDasIOSPay), and reach the voice-host
+// profiles (bind_sdk_voice.cpp) and the utilities (bind_sdk_utils.cpp).
 
 #include <optional>
 #include <string>
@@ -155,6 +156,8 @@ void BindMidas(lua::Registrar& r) {
 void BindSdk(lua::Registrar& r) {
   BindFacade(r);
   BindMidas(r);
+  BindSdkVoice(r);
+  BindSdkUtils(r);
 }
 
 }  // namespace sdk

@@ -12,6 +12,7 @@
 #include "platform/java/StandInDevice.h"
 #include "platform/java/StandInKilnPluginAccount.h"
 #include "platform/java/StandInKilnPluginStore.h"
+#include "platform/java/StandInKilnPluginVoice.h"
 
 namespace java {
 
@@ -127,6 +128,8 @@ void Define() {
   DefineAccount();
   for (const PluginCall& call : Calls()) DefineCall(call);
   for (const PluginCall& call : StoreCalls()) DefineCall(call);
+  DefineVoice();
+  for (const PluginCall& call : VoiceCalls()) DefineCall(call);
   std::vector<PluginCall> extra;
   {
     std::lock_guard lock(state().mutex);
@@ -314,6 +317,8 @@ std::string Expand(const std::string& text, const Args& args) {
   }
   return out;
 }
+
+void SendLater(int frames, std::string message) { SendAfter(frames, std::move(message)); }
 
 }  // namespace StandInKilnPlugin
 
