@@ -1,8 +1,9 @@
 #pragma once
 // XXTEA, the corrected block TEA of Wheeler and Needham (1998), over texts: the UTF-8
-// bytes of a text are packed into little-endian 32-bit words with their byte count as
-// one more word, enciphered as one block under a 128-bit key (the key's UTF-8 bytes,
-// cut or zero-padded to 16), and written in the trimmed Base64 form.
+// bytes of a text (ill-formed parts as U+FFFD, as for every text here) are packed into
+// little-endian 32-bit words with their byte count as one more word, enciphered as one
+// block under a 128-bit key (the key's UTF-8 bytes, cut or zero-padded to 16), and
+// written in the trimmed Base64 form. The byte forms take the bytes as they are.
 //
 // Decryption checks what it is given: a cipher text that is not trimmed Base64 (the
 // decoder's error line is logged), not a whole number of words, shorter than two

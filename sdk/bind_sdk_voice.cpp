@@ -4,8 +4,12 @@
 //
 // Scripts hold the platform through a handle that reaches the live singleton on each
 // call, so a handle kept across a reset of the SDK's statics never dangles. Records
-// are shared with the cache: a record from GetHostInfo is the cached one.
+// are shared with the cache: a record from GetHostInfo is the cached one. The six
+// result slots are static fields holding one script function each (nil: none);
+// setting one replaces the script's earlier function, and native subscribers stay.
 
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +18,7 @@
 #include "platform/lua/Class.h"
 #include "sdk/RealTimeVoicePlatform.h"
 #include "sdk/Sdk.h"
+#include "sdk/Statics.h"
 
 namespace sdk {
 
@@ -26,6 +31,31 @@ using ScriptArray = std::optional<std::vector<std::string>>;
 MessageArgs ArgsOf(const ScriptArray& a) { return a ? MessageArgs(*a) : MessageArgs::Absent(); }
 
 RealTimeVoicePlatform& Voice() { return RealTimeVoicePlatform::Instance(); }
+
+// The script's function on one slot, and whether the slot has the handler that calls
+// it (a reset of the statics empties the slots).
+struct ScriptSlot {
+  lua::Function fn;
+  bool hooked = false;
+};
+
+ScriptSlot& SlotOf(Delegate<>& d) {
+  static std::map<Delegate<>*, ScriptSlot> slots;
+  static const int resetId = statics::Add([] { slots.clear(); });
+  static_cast<void>(resetId);
+  return slots[&d];
+}
+
+void SetSlot(Delegate<>& d, lua::Function fn) {
+  ScriptSlot& s = SlotOf(d);
+  s.fn = std::move(fn);
+  if (s.hooked) return;
+  s.hooked = true;
+  d.Add([&d] {
+    const lua::Function f = SlotOf(d).fn;
+    if (f.IsCallable()) f.Call();
+  });
+}
 
 }  // namespace
 
@@ -47,7 +77,18 @@ void BindSdkVoice(lua::Registrar& r) {
   using P = RealTimeVoicePlatform;
   using V = VoicePlatformHandle;
   using Ptr = P::HostInfoPtr;
-  r.Class<V>("RealTimeVoicePlatform")
+  auto voice = r.Class<V>("RealTimeVoicePlatform");
+  for (auto [name, slot] : std::initializer_list<std::pair<const char*, Delegate<>*>>{
+           {"doEventHostInfoUpdated", &P::doEventHostInfoUpdated},
+           {"doEventCommitInfoSuccess", &P::doEventCommitInfoSuccess},
+           {"doEventCommitInfoFail", &P::doEventCommitInfoFail},
+           {"doEventSyncAllHostInfoDone", &P::doEventSyncAllHostInfoDone},
+           {"doEventDeleteRecentImageSuccess", &P::doEventDeleteRecentImageSuccess},
+           {"doEventDeleteRecentImageFail", &P::doEventDeleteRecentImageFail},
+       })
+    voice.StaticProperty(
+        name, [slot] { return SlotOf(*slot).fn; }, [slot](lua::Function fn) { SetSlot(*slot, std::move(fn)); });
+  voice
       .StaticMethod("Instance",
                     [] {
                       Voice();

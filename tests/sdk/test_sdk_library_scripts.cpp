@@ -6,6 +6,7 @@
 #include "platform/engine/GUI.h"
 #include "platform/engine/Paths.h"
 #include "platform/java/StandInKilnPlugin.h"
+#include "sdk/RealTimeVoicePlatform.h"
 #include "tests/sdk/test_facade_fixture.h"
 
 namespace sdk::test {
@@ -112,6 +113,27 @@ TEST_F(LibraryScriptTest, VoiceHostsThroughThePlatformHandle) {
   EXPECT_EQ(Lua("local h = RealTimeVoicePlatform.Instance():GetHostInfo('vh1001') return h.area .. ' ' .. "
                 "RealTimeVoicePlatform.Instance():GetRecentImageURLList('vh1001')[1]"),
             "Taipei https://dss.example.com/download/vh1001/stage.jpg");
+}
+
+TEST_F(LibraryScriptTest, ScriptsHookTheResultSlots) {
+  Touch();
+  Run(R"(
+    seen = {}
+    local P = RealTimeVoicePlatform
+    P.doEventCommitInfoSuccess = function() seen[#seen + 1] = "commit" end
+    P.doEventHostInfoUpdated = function() seen[#seen + 1] = "first" end
+    P.doEventHostInfoUpdated = function() seen[#seen + 1] = "updated" end
+    hooked = tostring(type(P.doEventHostInfoUpdated)) .. " " .. tostring(P.doEventCommitInfoFail))");
+  int native = 0;
+  RealTimeVoicePlatform::doEventHostInfoUpdated += [&] { ++native; };
+  log_.Clear();
+  Send("10@@@3@@@1");
+  Send("10@@@1@@@h###0");
+  Run("RealTimeVoicePlatform.doEventHostInfoUpdated = nil");
+  Send("10@@@1@@@h###0");
+  EXPECT_EQ(Lua("return hooked .. ' ' .. table.concat(seen, ' ')"), "function nil commit updated");
+  EXPECT_EQ(native, 2);
+  EXPECT_THAT(log_.Lines(), ::testing::IsEmpty());
 }
 
 // The demo game's page (game/resources/lua/demo_voicehosts.lua), its delays run by

@@ -194,6 +194,11 @@ TEST_F(UtilsTest, TrimmedDecodeLogsItsFailure) {
       {"ab!c", "e = FormatException: the character at 2 is not Base64, UrlEncoded = ab!c, base64EncodedText = ab!c"},
       {"Zg=a", "e = FormatException: data after the padding at 3, UrlEncoded = Zg=a, base64EncodedText = Zg=a"},
       {"Zm 9", "e = FormatException: 3 characters are not a multiple of 4, UrlEncoded = Zm 9, base64EncodedText = Zm 9"},
+      // Control characters and ill-formed UTF-8 never reach the line as they are.
+      {std::string("a\nb\0", 4),
+       "e = FormatException: the character at 3 is not Base64, UrlEncoded = a?b?, base64EncodedText = a?b?"},
+      {"\xFF", "e = FormatException: the character at 0 is not Base64, UrlEncoded = \xEF\xBF\xBD, "
+                "base64EncodedText = \xEF\xBF\xBD==="},
   };
   for (const Case& c : cases) {
     log_.Clear();
