@@ -1,6 +1,8 @@
 #include "sdk/RealTimeVoicePlatform.h"
 
+#include <array>
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
