@@ -18,8 +18,5 @@ void ResetStatics();
 
 // The SDK's script surface.
 void BindSdk(lua::Registrar& r);
-// Its voice-host profiles and its utilities (parts of BindSdk).
-void BindSdkVoice(lua::Registrar& r);
-void BindSdkUtils(lua::Registrar& r);
 
 }  // namespace sdk

@@ -1,7 +1,6 @@
 // Script surface of the SDK. The bridge classes (receiver, dispatch, platform classes,
 // permissions, tools) are not exposed: scripts reach the SDK through its facade
-// (TolvaSDKControl) and the iOS payment facade (MIDasIOSPay), and reach the voice-host
-// profiles (bind_sdk_voice.cpp) and the utilities (bind_sdk_utils.cpp).
+// (TolvaSDKControl) and the iOS payment facade (MIDasIOSPay).
 
 #include <optional>
 #include <string>
@@ -156,8 +155,6 @@ void BindMidas(lua::Registrar& r) {
 void BindSdk(lua::Registrar& r) {
   BindFacade(r);
   BindMidas(r);
-  BindSdkVoice(r);
-  BindSdkUtils(r);
 }
 
 }  // namespace sdk

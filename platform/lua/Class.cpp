@@ -469,42 +469,6 @@ ClassBuilder<detail::NoClass> Registrar::StaticClass(const std::string& name) {
   return ClassBuilder<detail::NoClass>(L_, rec);
 }
 
-Registrar& Registrar::Nest(const std::string& path, const std::string& className) {
-  detail::Core* core = detail::CoreOf(L_);
-  const auto found = core->classesByName.find(className);
-  if (found == core->classesByName.end()) throw Error("Nest: no class " + className);
-  const int top = lua_gettop(L_);
-  lua_pushglobaltable(L_);
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t dot = path.find('.', start);
-    const std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    if (part.empty()) {
-      lua_settop(L_, top);
-      throw Error("Nest: bad path " + path);
-    }
-    if (dot == std::string::npos) {
-      detail::PushRef(L_, found->second->classTable);
-      lua_setfield(L_, -2, part.c_str());
-      break;
-    }
-    const int type = lua_getfield(L_, -1, part.c_str());
-    if (type == LUA_TNIL) {
-      lua_pop(L_, 1);
-      lua_newtable(L_);
-      lua_pushvalue(L_, -1);
-      lua_setfield(L_, -3, part.c_str());
-    } else if (type != LUA_TTABLE) {
-      lua_settop(L_, top);
-      throw Error("Nest: " + path.substr(0, dot) + " is not a table");
-    }
-    lua_remove(L_, -2);
-    start = dot + 1;
-  }
-  lua_settop(L_, top);
-  return *this;
-}
-
 Registrar& Registrar::Enum(const std::string& name,
                            std::initializer_list<std::pair<const char*, lua_Integer>> values) {
   detail::PushEnumTable(L_, values);

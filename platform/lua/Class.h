@@ -566,10 +566,6 @@ class Registrar {
   }
   // A class of static members only.
   ClassBuilder<detail::NoClass> StaticClass(const std::string& name);
-  // Puts the table of the registered class `className` also at a dotted path of global
-  // tables ("TolvaSDK.Utils.Base64Kit"), making the missing tables on the way. Throws
-  // lua::Error for an unknown class or a path through a value that is not a table.
-  Registrar& Nest(const std::string& path, const std::string& className);
 
   // A global table of integers.
   Registrar& Enum(const std::string& name, std::initializer_list<std::pair<const char*, lua_Integer>> values);

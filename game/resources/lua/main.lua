@@ -12,7 +12,6 @@ local bundles = require("lua.demo_bundles")
 local http = require("lua.demo_http")
 local sdk = require("lua.demo_sdk")
 local sprites = require("lua.demo_sprites")
-local voicehosts = require("lua.demo_voicehosts")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -37,7 +36,6 @@ function main()
     http.run()
     bundles.run(function(ok) road.say("main: bundle demo " .. (ok and "done" or "failed")) end)
     sprites.run(Application.persistentDataPath)
-    voicehosts.run(function(seconds, fn) host:Delay(seconds, fn) end)
   end
 
   if secondRun then
