@@ -16,6 +16,7 @@
 #include "sdk/MobileMailPlatform.h"
 #include "sdk/PermissionManager.h"
 #include "sdk/QVTSDKMessageListener.h"
+#include "sdk/RealTimeVoicePlatform.h"
 #include "sdk/Statics.h"
 #include "sdk/TelephoneVerifyPlatform.h"
 #include "sdk/Tolva.h"
@@ -40,6 +41,7 @@ void RegisterAgents() {
   AgentRegistry::Add<InstagramPlatform>(Tolva::PLATFORM_INSTAGRAM_AGENT);
   AgentRegistry::Add<TelephoneVerifyPlatform>(Tolva::PALTFORM_TELEPHONE_VERIFY_AGENT);
   AgentRegistry::Add<MobileMailPlatform>(Tolva::PLATFORM_MOBILEMAIL_AGENT);
+  AgentRegistry::Add<RealTimeVoicePlatform>(Tolva::PLATFORM_REAL_TIME_VOICE_AGENT);
 }
 
 // The account functions' links to the platforms made beside them (TolvaFunction::Links):

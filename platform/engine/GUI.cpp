@@ -91,9 +91,26 @@ const GUIStyle& LabelStyle() {
   return style;
 }
 
-void Reset() { state() = GUIState{}; }
+void Reset() {
+  state() = GUIState{};
+  GUIUtility::set_systemCopyBuffer("");
+}
 
 }  // namespace GUI
+
+namespace GUIUtility {
+
+namespace {
+std::string& copyBuffer() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+std::string systemCopyBuffer() { return copyBuffer(); }
+void set_systemCopyBuffer(std::string text) { copyBuffer() = std::move(text); }
+
+}  // namespace GUIUtility
 
 namespace GUILayout {
 

@@ -60,9 +60,15 @@ void set_color(Color c);
 const std::vector<GUIEntry>& Frame();
 // The default label style.
 const GUIStyle& LabelStyle();
-// Clears the list, the layout and the colour (tests).
+// Clears the list, the layout and the colour (tests), and the copy buffer.
 void Reset();
 }  // namespace GUI
+
+namespace GUIUtility {
+// The system copy buffer (the clipboard as the engine shows it); "" at first.
+std::string systemCopyBuffer();
+void set_systemCopyBuffer(std::string text);
+}  // namespace GUIUtility
 
 namespace GUILayout {
 // Below the previous layout entry of the frame (or at the top of the area).

@@ -13,6 +13,7 @@
 #include "platform/java/StandInKilnPluginAccount.h"
 #include "platform/java/StandInKilnPluginSocial.h"
 #include "platform/java/StandInKilnPluginStore.h"
+#include "platform/java/StandInKilnPluginVoice.h"
 
 namespace java {
 
@@ -130,6 +131,8 @@ void Define() {
   for (const PluginCall& call : StoreCalls()) DefineCall(call);
   DefineSocial();
   for (const PluginCall& call : SocialCalls()) DefineCall(call);
+  DefineVoice();
+  for (const PluginCall& call : VoiceCalls()) DefineCall(call);
   std::vector<PluginCall> extra;
   {
     std::lock_guard lock(state().mutex);
@@ -318,6 +321,8 @@ std::string Expand(const std::string& text, const Args& args) {
   }
   return out;
 }
+
+void SendLater(int frames, std::string message) { SendAfter(frames, std::move(message)); }
 
 }  // namespace StandInKilnPlugin
 

@@ -112,6 +112,10 @@ void ResetRecords();
 // "{0}" ... in `text` replaced by the call's arguments.
 std::string Expand(const std::string& text, const Args& args);
 
+// Sends `message` once `frames` more frames have begun (0: at once), recorded among
+// SentMessages: the road of answers that a call's body computes.
+void SendLater(int frames, std::string message);
+
 }  // namespace StandInKilnPlugin
 
 }  // namespace java
