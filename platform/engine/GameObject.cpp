@@ -31,9 +31,17 @@ World& world() {
   return w;
 }
 
+// The tree in depth-first order, parents before children; no recursion, so a tree of
+// any depth is walked.
 void CollectTree(GameObject* go, std::vector<Ref<GameObject>>& out) {
-  out.emplace_back(go);
-  for (GameObject* c : go->children()) CollectTree(c, out);
+  std::vector<GameObject*> stack{go};
+  while (!stack.empty()) {
+    GameObject* cur = stack.back();
+    stack.pop_back();
+    out.emplace_back(cur);
+    const auto& kids = cur->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+  }
 }
 
 std::vector<Ref<Component>> ComponentsSnapshot(const GameObject* go) {
@@ -57,21 +65,36 @@ void TearDown(Component* c) {
   if (ComponentAccess::awoken(c)) detail::CallSafely("OnDestroy", [c] { c->OnDestroy(); });
 }
 
-std::unique_ptr<GameObject> TakeOwned(GameObject* go) {
-  auto& objs = world().objects;
-  auto it = std::find_if(objs.begin(), objs.end(), [go](auto& p) { return p.get() == go; });
-  if (it == objs.end()) return nullptr;
-  std::unique_ptr<GameObject> owned = std::move(*it);
-  objs.erase(it);
-  return owned;
-}
-
 }  // namespace
 
 struct GameObjectAccess {
-  static void Finalize(GameObject* go) {
-    std::vector<GameObject*> kids = go->children_;
-    for (GameObject* k : kids) Finalize(k);
+  // Children before their parent, in order; without recursion.
+  static void Finalize(GameObject* root) {
+    struct Level {
+      GameObject* go;
+      std::vector<GameObject*> kids;
+      size_t next = 0;
+    };
+    std::vector<Level> stack;
+    stack.push_back({root, root->children_});
+    while (!stack.empty()) {
+      Level& top = stack.back();
+      if (top.next < top.kids.size()) {
+        GameObject* k = top.kids[top.next++];
+        stack.push_back({k, k->children_});
+        continue;
+      }
+      GameObject* go = top.go;
+      stack.pop_back();
+      FinalizeOne(go);
+    }
+    // One pass hands every object just marked to the graveyard, in creation order.
+    auto& objs = world().objects;
+    auto kept = std::stable_partition(objs.begin(), objs.end(), [](auto& p) { return !p->IsDestroyed(); });
+    for (auto it = kept; it != objs.end(); ++it) world().graveyard.push_back(std::move(*it));
+    objs.erase(kept, objs.end());
+  }
+  static void FinalizeOne(GameObject* go) {
     go->destroying_ = true;
     for (auto& c : go->components_) {
       ComponentAccess::destroying(c.get()) = true;
@@ -81,7 +104,6 @@ struct GameObjectAccess {
     auto& list = detail::SiblingList(go);
     list.erase(std::remove(list.begin(), list.end(), go), list.end());
     go->parent_ = nullptr;
-    if (auto owned = TakeOwned(go)) world().graveyard.push_back(std::move(owned));
   }
   static void SetDontDestroyOnLoad(GameObject* go) { go->dontDestroyOnLoad_ = true; }
   static void SetParent(GameObject* go, GameObject* parent) { go->parent_ = parent; }
