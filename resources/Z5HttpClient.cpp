@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Files.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -397,6 +398,10 @@ std::int64_t Z5HttpClient::GetDownloadFileSize(const std::string& url) {
 
 void Z5HttpClient::Download(const std::string& url, const std::string& saveFile, lua::Function onFinish,
                             lua::Function onUpdate, lua::Function onError) {
+  if (!core::files::NamesFile(saveFile)) {
+    if (onError) onError.Call(core::files::Describe(std::make_error_code(std::errc::invalid_argument), saveFile));
+    return;
+  }
   GetInstance()->StartCoroutine(
       DownloadRoutine(url, saveFile, std::move(onFinish), std::move(onUpdate), std::move(onError)));
 }
