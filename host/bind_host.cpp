@@ -272,10 +272,10 @@ void BindGameMain(lua::Registrar& r) {
       .Method("DelayX",
               [](H& h, float seconds, std::function<void()> cb) { h.DelayX(seconds, std::move(cb)); })
       .Method("PlayMovie",
-              [](H& h, engine::GameObject* canvas, std::string path, bool loop, bool canSkip, lua::Function onEnd,
+              [](H& h, engine::GameObject* canvas, lua::Path path, bool loop, bool canSkip, lua::Function onEnd,
                  int aspect) { h.PlayMovie(canvas, path, loop, canSkip, std::move(onEnd), aspect); })
       .Method("PlayMovieRenderTexture",
-              [](H& h, engine::GameObject* target, std::string path, bool loop, lua::Function onEnd, int aspect) {
+              [](H& h, engine::GameObject* target, lua::Path path, bool loop, lua::Function onEnd, int aspect) {
                 h.PlayMovieRenderTexture(target, path, loop, std::move(onEnd), aspect);
               })
       .StaticMethod("RegisterPauseAndResumeFunc",

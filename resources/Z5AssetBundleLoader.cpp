@@ -21,6 +21,11 @@ engine::Ref<Z5AssetBundleLoader>& instance() {
   return r;
 }
 
+// A name as a log line shows it: one holding a NUL byte is not printed.
+std::string Shown(const std::string& name) {
+  return core::files::NamesFile(name) ? name : "(a name holding a NUL byte)";
+}
+
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 bool EndsWith(std::string_view s, std::string_view p) {
   return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
@@ -78,7 +83,7 @@ bool Z5AssetBundleLoader::IsSafeBundleName(std::string_view name) {
 
 std::optional<std::string> Z5AssetBundleLoader::GetFullLoadABPath(const std::string& bundleName) const {
   if (!IsSafeBundleName(bundleName)) {
-    engine::Debug::LogError("refused bundle name: " + bundleName);
+    engine::Debug::LogError("refused bundle name: " + Shown(bundleName));
     return std::nullopt;
   }
   return (std::filesystem::path(engine::Paths::StreamingAssets()) / "AssetBundles" / bundleName).string();
@@ -102,7 +107,7 @@ Z5AssetBundleLoader::ListCounts Z5AssetBundleLoader::ParseBundleList(
         out.insert_or_assign(std::move(path), std::move(bundle));
         ++counts.entries;
       } else {
-        engine::Debug::LogError("bundle list line " + std::to_string(lineNo) + ": refused bundle name: " + bundle);
+        engine::Debug::LogError("bundle list line " + std::to_string(lineNo) + ": refused bundle name: " + Shown(bundle));
       }
     } else if (!line.empty()) {
       ++counts.dropped;
@@ -314,7 +319,7 @@ void Z5AssetBundleLoader::UnLoadAllUnUsedAsset() {
 
 engine::AssetBundle* Z5AssetBundleLoader::LoadAssetBundle(const std::string& bundleName, bool) {
   if (!IsSafeBundleName(bundleName)) {
-    engine::Debug::LogError("refused bundle name: " + bundleName);
+    engine::Debug::LogError("refused bundle name: " + Shown(bundleName));
     return nullptr;
   }
   const std::string key = BundleKey(bundleName);

@@ -192,15 +192,15 @@ void BindLoader(lua::Registrar& r) {
       .Method("Reset", &L::Reset)
       .Method("LoadAsset", [](L& l, std::string path) { return l.LoadAsset(path); })
       .Method("LoadAsset", [](L& l, std::string path, const AssetType& t) { return l.LoadAsset(path, t); })
-      .Method("LoadAsset", [](L& l, std::string bundle, std::string path) { return l.LoadAsset(bundle, path); })
+      .Method("LoadAsset", [](L& l, lua::Path bundle, std::string path) { return l.LoadAsset(bundle, path); })
       .Method("StartLoadAsset", [](L& l, std::string path, lua::Function fn) {
         l.StartLoadAsset(path, ObjectCallbackOf(fn));
       })
       .Method("LoadAsync", [](L& l, std::string path, lua::Function fn) { l.LoadAsync(path, ObjectCallbackOf(fn)); })
       .Method("LoadAllAssets", [](L& l, std::string path) { return l.LoadAllAssets(path); })
       .Method("LoadAssetBunleByResPath", [](L& l, std::string path) { return l.LoadAssetBunleByResPath(path); })
-      .Method("LoadAssetBundle", [](L& l, std::string name) { return l.LoadAssetBundle(name); })
-      .Method("LoadAssetBundle", [](L& l, std::string name, bool flag) { return l.LoadAssetBundle(name, flag); })
+      .Method("LoadAssetBundle", [](L& l, lua::Path name) { return l.LoadAssetBundle(name); })
+      .Method("LoadAssetBundle", [](L& l, lua::Path name, bool flag) { return l.LoadAssetBundle(name, flag); })
       .Method("UnLoadAsset", [](L& l, std::string path) { l.UnLoadAsset(path); })
       .Method("unLoadAsset", [](L& l, std::string path) { l.unLoadAsset(path); })
       .Method("UnLoadAllUnUsedAsset", &L::UnLoadAllUnUsedAsset)

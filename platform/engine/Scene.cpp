@@ -348,6 +348,10 @@ const std::string& SceneFolder() { return scenes().folder; }
 void SetSceneNames(std::vector<std::string> names) { scenes().names = std::move(names); }
 
 void LoadScene(const std::string& nameOrPath) {
+  if (!core::files::NamesFile(nameOrPath)) {
+    Debug::LogError("Scene couldn't be loaded: its name holds a NUL byte and names no file");
+    return;
+  }
   std::string path = Resolve(nameOrPath);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
@@ -367,7 +371,10 @@ void LoadScene(int index) {
   LoadScene(names[static_cast<size_t>(index)]);
 }
 
-void LoadSceneImmediate(const std::string& nameOrPath) { LoadPath(Resolve(nameOrPath)); }
+void LoadSceneImmediate(const std::string& nameOrPath) {
+  if (!core::files::NamesFile(nameOrPath)) throw SceneError("a scene name holding a NUL byte names no file");
+  LoadPath(Resolve(nameOrPath));
+}
 
 void LoadSceneFromText(std::string_view text, const std::string& source, const std::string& sceneName) {
   Load(Parse(text, source), source, sceneName);
