@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/Files.h"
 #include "platform/engine/Log.h"
@@ -168,11 +169,25 @@ std::vector<std::string> Z5AssetBundleLoader::GetAllDependencies(const std::stri
 void Z5AssetBundleLoader::getAllDependenciesImp(const std::string& bundleName, std::vector<std::string>& out) const {
   engine::AssetBundleManifest* m = abManifest.get();
   if (!m) return;
-  for (const std::string& d : m->GetDirectDependencies(BundleKey(bundleName))) {
-    std::string key = BundleKey(d);
-    if (std::find(out.begin(), out.end(), key) != out.end()) continue;
+  // Depth first without repeats, walked with a stack of its own: the manifest comes
+  // from outside, and a long chain of bundles must not run the call stack out.
+  struct Level {
+    std::vector<std::string> deps;
+    std::size_t next = 0;
+  };
+  std::unordered_set<std::string> listed(out.begin(), out.end());
+  std::vector<Level> stack;
+  stack.push_back({m->GetDirectDependencies(BundleKey(bundleName))});
+  while (!stack.empty()) {
+    Level& top = stack.back();
+    if (top.next == top.deps.size()) {
+      stack.pop_back();
+      continue;
+    }
+    std::string key = BundleKey(top.deps[top.next++]);
+    if (!listed.insert(key).second) continue;
     out.push_back(key);
-    getAllDependenciesImp(key, out);
+    stack.push_back({m->GetDirectDependencies(key)});
   }
 }
 

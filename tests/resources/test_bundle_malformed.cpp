@@ -198,6 +198,24 @@ TEST_F(MalformedBundleTest, DependencyCyclesAreRefusedAndTheCallbacksGetNull) {
   EXPECT_NE(hello, nullptr);
 }
 
+TEST_F(MalformedBundleTest, DependencyWalksKeepTheirOrderWithoutRecursion) {
+  Z5AssetBundleLoader* l = MakeLoader(false);
+  std::string chain = R"({"bundles": [{"name": "a", "dependencies": ["b", "c"]}, {"name": "b", "dependencies": ["d"]},
+    {"name": "c", "dependencies": ["d", "e", "a"]}, {"name": "e", "dependencies": ["e"]})";
+  // And a chain longer than any call stack would walk one frame per bundle.
+  constexpr int kLong = 20000;
+  for (int i = 0; i < kLong; ++i)
+    chain += R"(, {"name": "n)" + std::to_string(i) + R"(", "dependencies": ["n)" + std::to_string(i + 1) + R"("]})";
+  l->abManifest = engine::Ref<engine::AssetBundleManifest>(engine::AssetBundleManifest::FromJson(chain + "]}", "m"));
+  std::vector<std::string> out;
+  l->getAllDependenciesImp("a", out);
+  EXPECT_EQ(out, (std::vector<std::string>{"b", "d", "c", "e", "a"}));
+  out.clear();
+  l->getAllDependenciesImp("n0", out);
+  ASSERT_EQ(out.size(), static_cast<size_t>(kLong));
+  EXPECT_EQ(out.back(), "n" + std::to_string(kLong));
+}
+
 TEST_F(MalformedBundleTest, AnAsynchronousLoadEndedEarlyLeavesNothingWaiting) {
   Z5AssetBundleLoader* l = MakeLoader();
   int calls = 0;

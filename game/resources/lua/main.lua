@@ -11,6 +11,7 @@ local device = require("lua.demo_device")
 local bundles = require("lua.demo_bundles")
 local http = require("lua.demo_http")
 local sdk = require("lua.demo_sdk")
+local files = require("lua.demo_files")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -32,6 +33,7 @@ function main()
 
   if not secondRun then
     device.run(Application.persistentDataPath)
+    files.run(Application.persistentDataPath)
     http.run()
     bundles.run(function(ok) road.say("main: bundle demo " .. (ok and "done" or "failed")) end)
   end
