@@ -1,7 +1,6 @@
 #include "resources/Z5FileUtil.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/core/Utf.h"
@@ -95,14 +94,9 @@ void Z5FileUtil::AppendTextFile(const std::string& path, std::string_view text) 
     LogIo("AppendTextFile", std::make_error_code(std::errc::is_a_directory), path);
     return;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) {
-    LogIo("AppendTextFile", std::error_code(errno, std::generic_category()), path);
-    return;
-  }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) LogIo("AppendTextFile", std::make_error_code(std::errc::io_error), path);
+  if (std::error_code aec = core::files::AppendFile(
+          path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())))
+    LogIo("AppendTextFile", aec, path);
 }
 
 std::optional<Z5FileUtil::Bytes> Z5FileUtil::ReadRawFile(const std::string& path) {

@@ -281,6 +281,16 @@ std::error_code ReplaceFile(const std::string& path, std::span<const std::uint8_
   return Replace(path, bytes, std::nullopt);
 }
 
+std::error_code AppendFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (!NamesFile(path)) return Unnamed();
+  Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
+  if (fd.fd < 0) return Errno();
+  int fl = ::fcntl(fd.fd, F_GETFL);
+  if (fl >= 0) ::fcntl(fd.fd, F_SETFL, fl & ~O_NONBLOCK);
+  if (std::error_code ec = WriteAll(fd.fd, bytes)) return ec;
+  return fd.Close();
+}
+
 std::error_code MoveFile(const std::string& from, const std::string& to) {
   if (!NamesFile(from) || !NamesFile(to)) return Unnamed();
   std::error_code ec;

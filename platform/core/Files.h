@@ -42,6 +42,11 @@ int OpenRegularFile(const std::string& path, std::error_code& ec);
 // says so. Returns the failure, or no error.
 std::error_code ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Appends `bytes` to the file at `path`, made (0666 less the umask) when missing. The
+// open never waits: a FIFO without a reader fails (no_such_device_or_address); a path
+// naming no file is refused (invalid_argument).
+std::error_code AppendFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
 // Moves a file; across file systems, copies it through ReplaceFile (keeping its
 // permission bits) and then deletes the source. A file moved onto itself stays as it
 // is. A target that exists and is neither a regular file nor a folder (a device, a

@@ -202,6 +202,18 @@ TEST_F(FilesTest, StaleTemporariesOfEndedProcessesAreRemovedByTheNextWrite) {
   EXPECT_EQ(Names(), kept);
 }
 
+TEST_F(FilesTest, AppendsMakeTheFileAndNeverWaitOnAFifo) {
+  std::string p = (dir_ / "log.txt").string();
+  EXPECT_FALSE(core::files::AppendFile(p, Bytes("a")));
+  EXPECT_FALSE(core::files::AppendFile(p, Bytes("b")));
+  EXPECT_EQ(Read(p), "ab");
+  std::string fifo = (dir_ / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(core::files::AppendFile(fifo, Bytes("x")), std::errc::no_such_device_or_address);
+  EXPECT_EQ(core::files::AppendFile(p + std::string("\0x", 2), Bytes("x")), std::errc::invalid_argument);
+  EXPECT_EQ(Read(p), "ab");
+}
+
 TEST_F(FilesTest, UnnamedPathsActOnNothing) {
   std::string p = Write("save.dat", "keep");
   std::string cut = p + std::string("\0.bak", 5);
