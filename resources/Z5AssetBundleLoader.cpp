@@ -108,7 +108,8 @@ Z5AssetBundleLoader::ListCounts Z5AssetBundleLoader::ParseBundleList(
         out.insert_or_assign(std::move(path), std::move(bundle));
         ++counts.entries;
       } else {
-        engine::Debug::LogError("bundle list line " + std::to_string(lineNo) + ": refused bundle name: " + Shown(bundle));
+        engine::Debug::LogError("bundle list line " + std::to_string(lineNo) +
+                                ": refused bundle name: " + Shown(bundle));
       }
     } else if (!line.empty()) {
       ++counts.dropped;

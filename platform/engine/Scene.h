@@ -124,7 +124,8 @@ M ComponentRegistry::Convert(const nlohmann::json& v, const std::string& field) 
     // Only values that M holds: a wider one is refused, never cut.
     using Limits = std::numeric_limits<M>;
     if (v.is_number_unsigned()) {
-      if (v.get<unsigned long long>() <= static_cast<unsigned long long>(Limits::max())) return static_cast<M>(v.get<unsigned long long>());
+      unsigned long long n = v.get<unsigned long long>();
+      if (n <= static_cast<unsigned long long>(Limits::max())) return static_cast<M>(n);
     } else if (v.is_number_integer()) {
       long long n = v.get<long long>();
       if (std::is_signed_v<M> ? n >= static_cast<long long>(Limits::min()) : n >= 0)
