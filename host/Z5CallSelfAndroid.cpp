@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/core/Files.h"
 #include "platform/core/Utf.h"
 #include "platform/java/Java.h"
 #include "platform/lua/Error.h"
@@ -53,6 +54,12 @@ Bridge& Statics() {
 const java::Class& Device() { return Open().androidCall; }
 const java::Object& Activity() { return Open().currentActivity; }
 
+// A name or target path holding a NUL byte names no file: refused as Java's file
+// classes refuse it, before anything is made or called.
+void RequireNamed(const std::string& path) {
+  if (!core::files::NamesFile(path)) throw java::Exception("java.io.FileNotFoundException", "Invalid file path");
+}
+
 // The target's folder and its parents, before a copy.
 void MakeTargetFolder(const std::string& target) {
   std::filesystem::path folder = std::filesystem::path(target).parent_path();
@@ -73,6 +80,7 @@ java::Object PackageInfo() {
 Z5CallSelfAndroid::Z5CallSelfAndroid() { Open(); }
 
 std::string Z5CallSelfAndroid::readFromStreamAsset(const std::string& path) {
+  RequireNamed(path);
   java::ByteArray bytes = Device().CallStatic<java::ByteArray>("readFromStreamAsset", path);
   std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   return core::ToUtf8(core::ToUtf16(raw));
@@ -84,18 +92,22 @@ void Z5CallSelfAndroid::CopyFromSteamAsset(const std::string& name, const std::s
 
 void Z5CallSelfAndroid::CopyFileFromZip(const std::string& name, const std::string& target) {
   const java::Class& device = Device();
+  RequireNamed(name);
+  RequireNamed(target);
   MakeTargetFolder(target);
   device.CallStatic("CopyFileFromZip", name, target);
 }
 
 bool Z5CallSelfAndroid::CopyFromSteamAsset_S(const std::string& name, const std::string& target) {
   const java::Class& device = Device();
+  if (!core::files::NamesFile(name) || !core::files::NamesFile(target)) return false;
   MakeTargetFolder(target);
   return device.CallStatic<bool>("CopyFromSteamAsset_S", name, target);
 }
 
 bool Z5CallSelfAndroid::CopyFileFromZip_S(const std::string& name, const std::string& target) {
   const java::Class& device = Device();
+  if (!core::files::NamesFile(name) || !core::files::NamesFile(target)) return false;
   MakeTargetFolder(target);
   return device.CallStatic<bool>("CopyFileFromZip_S", "assets/" + name, target);
 }

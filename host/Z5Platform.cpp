@@ -4,14 +4,11 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 
+#include "platform/core/Files.h"
 #include "platform/core/Numbers.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -82,22 +79,17 @@ float Z5Platform::GetBatteryLevel() {
     engine::Debug::LogError("Failed to read battery power : Access to the path '" + path + "' is denied.");
     return -1.0f;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::string why = errno == ENOENT ? "Could not find file '" + path + "'."
-                                      : "Could not open '" + path + "': " + std::strerror(errno);
+  // A regular file only, read without waiting on a FIFO and within a bound.
+  std::string text;
+  if (std::error_code rec = core::files::ReadFile(path, kMaxBatteryFileBytes, text)) {
+    std::string why = rec == std::errc::no_such_file_or_directory ? "Could not find file '" + path + "'."
+                                                                   : "Could not read '" + path + "': " + rec.message();
     engine::Debug::LogError("Failed to read battery power : " + why);
     return -1.0f;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    engine::Debug::LogError("Failed to read battery power : Could not read '" + path + "'.");
-    return -1.0f;
-  }
-  std::optional<std::int32_t> level = core::ParseInt32(text.str());
+  std::optional<std::int32_t> level = core::ParseInt32(text);
   if (!level) {
-    engine::Debug::LogError("Failed to read battery power : " + ParseFailure(text.str()));
+    engine::Debug::LogError("Failed to read battery power : " + ParseFailure(text));
     return -1.0f;
   }
   return static_cast<float>(*level);

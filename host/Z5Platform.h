@@ -5,6 +5,7 @@
 // its own, so they are settings here (a phone on a local network by default); the
 // battery file is a setting too, so tests can point it elsewhere.
 
+#include <cstddef>
 #include <string>
 
 namespace host {
@@ -12,6 +13,8 @@ namespace host {
 class Z5Platform {
  public:
   static constexpr const char* kDefaultBatteryFile = "/sys/class/power_supply/battery/capacity";
+  // The most of the battery file read; a longer file is not a battery level.
+  static constexpr std::size_t kMaxBatteryFileBytes = 64 * 1024;
 
   static bool IsEditor() { return false; }
   static std::string GetPlatformName() { return "android"; }

@@ -163,7 +163,7 @@ void BindObjects(lua::Registrar& r) {
 
 void BindStatics(lua::Registrar& r) {
   r.StaticClass("SceneManager")
-      .StaticMethod("LoadScene", [](std::string name) { engine::SceneManager::LoadScene(name); })
+      .StaticMethod("LoadScene", [](lua::Path name) { engine::SceneManager::LoadScene(name); })
       .StaticMethod("LoadScene", [](int index) { engine::SceneManager::LoadScene(index); })
       .StaticMethod("GetActiveSceneName", [] { return engine::SceneManager::activeSceneName(); });
   r.StaticClass("Application")

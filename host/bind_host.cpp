@@ -272,10 +272,10 @@ void BindGameMain(lua::Registrar& r) {
       .Method("DelayX",
               [](H& h, float seconds, std::function<void()> cb) { h.DelayX(seconds, std::move(cb)); })
       .Method("PlayMovie",
-              [](H& h, engine::GameObject* canvas, std::string path, bool loop, bool canSkip, lua::Function onEnd,
+              [](H& h, engine::GameObject* canvas, lua::Path path, bool loop, bool canSkip, lua::Function onEnd,
                  int aspect) { h.PlayMovie(canvas, path, loop, canSkip, std::move(onEnd), aspect); })
       .Method("PlayMovieRenderTexture",
-              [](H& h, engine::GameObject* target, std::string path, bool loop, lua::Function onEnd, int aspect) {
+              [](H& h, engine::GameObject* target, lua::Path path, bool loop, lua::Function onEnd, int aspect) {
                 h.PlayMovieRenderTexture(target, path, loop, std::move(onEnd), aspect);
               })
       .StaticMethod("RegisterPauseAndResumeFunc",
@@ -377,13 +377,13 @@ void BindCallSelfAndroid(lua::Registrar& r) {
   using C = Z5CallSelfAndroid;
   r.Class<C>("Z5CallSelfAndroid")
       .Constructor<>()
-      .StaticMethod("readFromStreamAsset", [](std::string p) { return C::readFromStreamAsset(p); })
-      .StaticMethod("CopyFromSteamAsset", [](std::string n, std::string t) { C::CopyFromSteamAsset(n, t); })
-      .StaticMethod("CopyFileFromZip", [](std::string n, std::string t) { C::CopyFileFromZip(n, t); })
-      .StaticMethod("CopyFromSteamAsset_S", [](std::string n, std::string t) { return C::CopyFromSteamAsset_S(n, t); })
-      .StaticMethod("CopyFileFromZip_S", [](std::string n, std::string t) { return C::CopyFileFromZip_S(n, t); })
+      .StaticMethod("readFromStreamAsset", [](lua::Path p) { return C::readFromStreamAsset(p); })
+      .StaticMethod("CopyFromSteamAsset", [](lua::Path n, lua::Path t) { C::CopyFromSteamAsset(n, t); })
+      .StaticMethod("CopyFileFromZip", [](lua::Path n, lua::Path t) { C::CopyFileFromZip(n, t); })
+      .StaticMethod("CopyFromSteamAsset_S", [](lua::Path n, lua::Path t) { return C::CopyFromSteamAsset_S(n, t); })
+      .StaticMethod("CopyFileFromZip_S", [](lua::Path n, lua::Path t) { return C::CopyFileFromZip_S(n, t); })
       .StaticMethod("MoveFileFromStreamingAssetPath_S",
-                    [](std::string n, std::string t) { return C::MoveFileFromStreamingAssetPath_S(n, t); })
+                    [](lua::Path n, lua::Path t) { return C::MoveFileFromStreamingAssetPath_S(n, t); })
       .StaticMethod("MonitorBatteryState", [] { return C::MonitorBatteryState(); })
       .StaticMethod("GetSystemVersion", [] { return C::GetSystemVersion(); })
       .StaticMethod("GetSystemModel", [] { return C::GetSystemModel(); })

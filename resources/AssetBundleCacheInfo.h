@@ -1,6 +1,7 @@
 #pragma once
 // One bundle of the loader's cache: loaded, being loaded asynchronously, or failed.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ class AssetBundleCacheInfo {
   // Its count reached zero while it was loading: unloaded when the load ends, unless a
   // new reference came meanwhile.
   bool releasedWhilePending = false;
+  // Which asynchronous routine made the entry (0: none), so that a routine ended early
+  // clears its own entry and no other.
+  std::uint64_t loadId = 0;
 
   bool loaded() const { return assetBundle.get() != nullptr; }
   // An asynchronous open is under way.

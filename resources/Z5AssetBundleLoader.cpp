@@ -1,10 +1,11 @@
 #include "resources/Z5AssetBundleLoader.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "platform/core/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Routine.h"
@@ -21,17 +22,14 @@ engine::Ref<Z5AssetBundleLoader>& instance() {
   return r;
 }
 
+// A name as a log line shows it: one holding a NUL byte is not printed.
+std::string Shown(const std::string& name) {
+  return core::files::NamesFile(name) ? name : "(a name holding a NUL byte)";
+}
+
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 bool EndsWith(std::string_view s, std::string_view p) {
   return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 }  // namespace
@@ -86,13 +84,15 @@ bool Z5AssetBundleLoader::IsSafeBundleName(std::string_view name) {
 
 std::optional<std::string> Z5AssetBundleLoader::GetFullLoadABPath(const std::string& bundleName) const {
   if (!IsSafeBundleName(bundleName)) {
-    engine::Debug::LogError("refused bundle name: " + bundleName);
+    engine::Debug::LogError("refused bundle name: " + Shown(bundleName));
     return std::nullopt;
   }
   return (std::filesystem::path(engine::Paths::StreamingAssets()) / "AssetBundles" / bundleName).string();
 }
 
-void Z5AssetBundleLoader::ParseBundleList(std::string_view text, core::OrderedMap<std::string, std::string>& out) {
+Z5AssetBundleLoader::ListCounts Z5AssetBundleLoader::ParseBundleList(
+    std::string_view text, core::OrderedMap<std::string, std::string>& out) {
+  ListCounts counts;
   if (StartsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
   size_t start = 0;
   int lineNo = 0;
@@ -106,27 +106,44 @@ void Z5AssetBundleLoader::ParseBundleList(std::string_view text, core::OrderedMa
       std::string bundle(line.substr(comma + 1));
       if (IsSafeBundleName(bundle)) {
         out.insert_or_assign(std::move(path), std::move(bundle));
+        ++counts.entries;
       } else {
-        engine::Debug::LogError("bundle list line " + std::to_string(lineNo) + ": refused bundle name: " + bundle);
+        engine::Debug::LogError("bundle list line " + std::to_string(lineNo) +
+                                ": refused bundle name: " + Shown(bundle));
       }
+    } else if (!line.empty()) {
+      ++counts.dropped;
     }
     if (end == std::string_view::npos) break;
     start = end + 2;
   }
+  return counts;
 }
 
 void Z5AssetBundleLoader::ReadBundleList() {
   std::string patch = (std::filesystem::path(engine::Paths::PersistentData()) / kPatchList).string();
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(patch, ec)) {
-    if (std::optional<std::string> text = ReadWholeFile(patch)) {
-      ParseBundleList(*text, resAbMap);
-      return;
-    }
-    engine::Debug::LogError("cannot read the bundle list " + patch);
+  auto parse = [this](const std::string& text, const std::string& source) {
+    ListCounts counts = ParseBundleList(text, resAbMap);
+    // The lines stay as the list's format reads them; what it could not read is said.
+    if (counts.dropped > 0)
+      engine::Debug::LogWarning("bundle list " + source + ": " + std::to_string(counts.dropped) +
+                                (counts.dropped == 1 ? " line" : " lines") +
+                                " dropped (not \"path,bundle\" lines ended by \"\\r\\n\")");
+    if (counts.entries == 0) engine::Debug::LogWarning("bundle list " + source + " yields no entries");
+  };
+  // From the writable folder: a regular file only, within its bound; anything else is
+  // passed over as a missing file is.
+  std::string text;
+  std::error_code ec = core::files::ReadFile(patch, kMaxBundleListBytes, text);
+  if (!ec) {
+    parse(text, patch);
+    return;
   }
-  if (std::optional<std::string> text = engine::Resources::LoadText(kBuiltinList)) {
-    ParseBundleList(*text, resAbMap);
+  std::error_code dec;
+  if (ec != std::errc::no_such_file_or_directory || std::filesystem::is_regular_file(patch, dec))
+    engine::Debug::LogError("cannot read the bundle list " + patch + ": " + ec.message());
+  if (std::optional<std::string> builtin = engine::Resources::LoadText(kBuiltinList)) {
+    parse(*builtin, kBuiltinList);
   } else {
     engine::Debug::LogWarning("no bundle list: neither " + patch + " nor the resource ablist");
   }
@@ -153,11 +170,25 @@ std::vector<std::string> Z5AssetBundleLoader::GetAllDependencies(const std::stri
 void Z5AssetBundleLoader::getAllDependenciesImp(const std::string& bundleName, std::vector<std::string>& out) const {
   engine::AssetBundleManifest* m = abManifest.get();
   if (!m) return;
-  for (const std::string& d : m->GetDirectDependencies(BundleKey(bundleName))) {
-    std::string key = BundleKey(d);
-    if (std::find(out.begin(), out.end(), key) != out.end()) continue;
+  // Depth first without repeats, walked with a stack of its own: the manifest comes
+  // from outside, and a long chain of bundles must not run the call stack out.
+  struct Level {
+    std::vector<std::string> deps;
+    std::size_t next = 0;
+  };
+  std::unordered_set<std::string> listed(out.begin(), out.end());
+  std::vector<Level> stack;
+  stack.push_back({m->GetDirectDependencies(BundleKey(bundleName))});
+  while (!stack.empty()) {
+    Level& top = stack.back();
+    if (top.next == top.deps.size()) {
+      stack.pop_back();
+      continue;
+    }
+    std::string key = BundleKey(top.deps[top.next++]);
+    if (!listed.insert(key).second) continue;
     out.push_back(key);
-    getAllDependenciesImp(key, out);
+    stack.push_back({m->GetDirectDependencies(key)});
   }
 }
 
@@ -304,7 +335,7 @@ void Z5AssetBundleLoader::UnLoadAllUnUsedAsset() {
 
 engine::AssetBundle* Z5AssetBundleLoader::LoadAssetBundle(const std::string& bundleName, bool) {
   if (!IsSafeBundleName(bundleName)) {
-    engine::Debug::LogError("refused bundle name: " + bundleName);
+    engine::Debug::LogError("refused bundle name: " + Shown(bundleName));
     return nullptr;
   }
   const std::string key = BundleKey(bundleName);
@@ -488,26 +519,107 @@ void Z5AssetBundleLoader::FinishAsyncLoad(const std::string& path, engine::Objec
 }
 
 engine::Routine Z5AssetBundleLoader::LoadAssetAsync(std::string resPath) {
+  // However the routine ends (stopped, failed), the path's waiting entry ends with it.
+  struct Pending {
+    engine::Ref<Z5AssetBundleLoader> self;
+    std::string path;
+    bool done = false;
+    ~Pending() {
+      if (!done)
+        if (Z5AssetBundleLoader* l = self.get()) l->AbandonAsyncLoad(path);
+    }
+  } pending{engine::Ref<Z5AssetBundleLoader>(this), resPath};
+  auto finish = [this, &pending, &resPath](Object* object) {
+    pending.done = true;
+    FinishAsyncLoad(resPath, object);
+  };
   const std::string path = handleResPath(resPath);
   auto listed = resAbMap.find(path);
   if (listed == resAbMap.end()) {
-    FinishAsyncLoad(resPath, nullptr);
+    finish(nullptr);
     co_return;
   }
   const std::string key = BundleKey(listed->second);
   addABRef(key);
+  if (std::optional<std::string> cycle = DependencyCycle(key)) {
+    // The routines would wait on each other for ever: refused, once per load.
+    engine::Debug::LogWarning("load ab fail:" + key + " (its dependencies form a cycle: " + *cycle + ")");
+    finish(nullptr);
+    co_return;
+  }
   auto ok = std::make_shared<bool>(false);
   engine::Routine bundleLoad = LoadAssetBundleAsync(key, ok);
   co_await bundleLoad;
   auto entry = cacheMap.find(key);
   if (!*ok || entry == cacheMap.end() || !entry->second.loaded()) {
-    FinishAsyncLoad(resPath, nullptr);
+    finish(nullptr);
     co_return;
   }
   std::shared_ptr<engine::AssetBundleRequest> request = entry->second.assetBundle->LoadAssetAsync(s_ResPath + path);
   engine::WaitUntil assetLoaded{[request] { return request->isDone(); }};
   co_await assetLoaded;
-  FinishAsyncLoad(resPath, request->asset());
+  finish(request->asset());
+}
+
+void Z5AssetBundleLoader::AbandonAsyncLoad(const std::string& path) {
+  if (!asyncLoadingList.contains(path)) return;  // a reset: nobody waits any more
+  // A loader being destroyed ends its loads without calls, as a reset does; otherwise
+  // the waiting callbacks hear of the failure.
+  engine::GameObject* go = gameObject();
+  if (!go || go->destroying() || go->IsDestroyed()) {
+    asyncLoadingList.erase(path);
+    return;
+  }
+  try {
+    FinishAsyncLoad(path, nullptr);
+  } catch (const std::exception& e) {
+    engine::Debug::LogException(e.what(), "in a bundle load's callback");
+    asyncLoadingList.erase(path);
+  }
+}
+
+void Z5AssetBundleLoader::AbandonBundleLoad(const std::string& key, std::uint64_t loadId) {
+  auto e = cacheMap.find(key);
+  // Only the entry this routine made, and only while nothing was loaded into it: the
+  // routines waiting on it then see it gone and end, and a later load tries again.
+  if (e != cacheMap.end() && e->second.loadId == loadId && !e->second.loaded()) cacheMap.erase(key);
+}
+
+std::optional<std::string> Z5AssetBundleLoader::DependencyCycle(const std::string& key) const {
+  // A bundle's routine waits on every bundle of its manifest list; a walk along those
+  // waits that comes back to a bundle still on its way is a wait without end.
+  struct Step {
+    std::string name;
+    std::vector<std::string> deps;
+    std::size_t next = 0;
+  };
+  std::unordered_map<std::string, bool> seen;  // true while on the walk's way
+  std::vector<Step> way;
+  way.push_back({key, GetAllDependencies(key)});
+  seen[key] = true;
+  while (!way.empty()) {
+    Step& top = way.back();
+    if (top.next == top.deps.size()) {
+      seen[top.name] = false;
+      way.pop_back();
+      continue;
+    }
+    std::string dep = top.deps[top.next++];
+    if (auto it = seen.find(dep); it != seen.end()) {
+      if (!it->second) continue;
+      std::string text;
+      bool on = false;
+      for (const Step& s : way) {
+        on = on || s.name == dep;
+        if (on) text += s.name + " -> ";
+      }
+      return text + dep;
+    }
+    seen[dep] = true;
+    std::vector<std::string> deps = GetAllDependencies(dep);
+    way.push_back({std::move(dep), std::move(deps)});
+  }
+  return std::nullopt;
 }
 
 engine::Routine Z5AssetBundleLoader::WaitForEntry(std::string key, std::shared_ptr<bool> ok) {
@@ -530,9 +642,22 @@ engine::Routine Z5AssetBundleLoader::LoadAssetBundleAsync(std::string key, std::
     co_await wait;
     co_return;
   }
-  // The entry comes first, so that joins and dependants wait on this load.
+  // The entry comes first, so that joins and dependants wait on this load; should the
+  // routine end early, its entry goes, so nothing waits on it for ever.
+  static std::uint64_t lastLoadId = 0;
+  struct Made {
+    engine::Ref<Z5AssetBundleLoader> self;
+    std::string key;
+    std::uint64_t id;
+    bool settled = false;
+    ~Made() {
+      if (!settled)
+        if (Z5AssetBundleLoader* l = self.get()) l->AbandonBundleLoad(key, id);
+    }
+  } made{engine::Ref<Z5AssetBundleLoader>(this), key, ++lastLoadId};
   AssetBundleCacheInfo pending(nullptr, nullptr);
   pending.awaitingDependencies = true;
+  pending.loadId = made.id;
   cacheMap.insert_or_assign(key, pending);
 
   // Every missing dependency starts loading at once; then each is waited for.
@@ -547,6 +672,7 @@ engine::Routine Z5AssetBundleLoader::LoadAssetBundleAsync(std::string key, std::
     if (!*depOk) depsLoaded = false;
   }
 
+  made.settled = true;
   auto e = cacheMap.find(key);
   if (e == cacheMap.end()) co_return;
   e->second.awaitingDependencies = false;
@@ -560,11 +686,13 @@ engine::Routine Z5AssetBundleLoader::LoadAssetBundleAsync(std::string key, std::
     }
     std::shared_ptr<engine::AssetBundleCreateRequest> request = AssetBundle::LoadFromFileAsync(*path);
     e->second.request = request;
+    made.settled = false;
     engine::WaitUntil opened{[this, key, request] {
       auto f = cacheMap.find(key);
       return f == cacheMap.end() || f->second.loaded() || request->isDone();
     }};
     co_await opened;
+    made.settled = true;
     e = cacheMap.find(key);
     if (e == cacheMap.end()) co_return;
     if (!e->second.loaded()) {

@@ -8,7 +8,16 @@
 // Bundle names are brought to one key (lower case, "/" as "_") on every road: counts,
 // cache, manifest queries and file names. A bundle name with "..", a leading "/" or a
 // "\" is refused with a log line and never opened.
+//
+// An asynchronous load always ends: a bundle whose manifest dependencies form a cycle
+// (itself included) is refused with one warning, and a load that fails in any way, or
+// whose routine ends early (the loader's object deactivated), calls its callbacks with
+// null and leaves no entry for later loads to wait on. A reset or the loader's
+// destruction ends its loads without calls. A bundle list that yields no entries, or
+// drops lines it cannot read, is warned of with the count.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,9 +102,17 @@ class Z5AssetBundleLoader : public engine::MonoBehaviour {
   static std::string BundleKey(std::string_view bundleName);
   // A bundle name that may name a file under the bundle folder.
   static bool IsSafeBundleName(std::string_view bundleName);
+  // What a bundle list text gave: entries taken (a later line for a path counts again),
+  // and non-empty lines dropped for not being "path,bundle".
+  struct ListCounts {
+    std::size_t entries = 0;
+    std::size_t dropped = 0;
+  };
   // Fills `out` from a bundle list text ("path,bundle" lines ended by "\r\n"); a leading
   // byte order mark is skipped; lines whose bundle name is refused are logged and skipped.
-  static void ParseBundleList(std::string_view text, core::OrderedMap<std::string, std::string>& out);
+  static ListCounts ParseBundleList(std::string_view text, core::OrderedMap<std::string, std::string>& out);
+  // The largest bundle list read from the persistent data folder.
+  static constexpr std::size_t kMaxBundleListBytes = 64u << 20;
 
   // The count of a bundle (0 when it has none).
   int RefCount(const std::string& bundleName) const;
@@ -120,6 +137,13 @@ class Z5AssetBundleLoader : public engine::MonoBehaviour {
   void UnloadEntry(const std::string& key);
   void ReadBundleList();
   void FinishAsyncLoad(const std::string& path, engine::Object* object);
+  // A dependency cycle the asynchronous road would wait on for ever, as "a -> b -> a",
+  // or nothing.
+  std::optional<std::string> DependencyCycle(const std::string& key) const;
+  // An asynchronous routine ended before its end (stopped, failed): nothing may wait
+  // on what it left.
+  void AbandonAsyncLoad(const std::string& path);
+  void AbandonBundleLoad(const std::string& key, std::uint64_t loadId);
 
   engine::Routine unLoadAsssetC();
   engine::Routine LoadAssetAsync(std::string resPath);

@@ -1,8 +1,6 @@
 #include "resources/Z5FileUtil.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/core/Utf.h"
@@ -39,6 +37,10 @@ std::mutex& Z5FileUtil::stream_write_lock() {
 }
 
 void Z5FileUtil::Mkdir(const std::string& path) {
+  if (!core::files::NamesFile(path)) {
+    LogIo("Mkdir", std::make_error_code(std::errc::invalid_argument), path);
+    return;
+  }
   std::vector<std::string> parts = Split(path);
   if (parts.back().find('.') != std::string::npos) parts.pop_back();
   if (parts.empty()) return;
@@ -58,12 +60,20 @@ void Z5FileUtil::Mkdir(const std::string& path) {
 
 void Z5FileUtil::WriteRawFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   std::lock_guard lock(stream_write_lock());
+  if (!core::files::NamesFile(path)) {
+    LogIo("WriteRawFile", std::make_error_code(std::errc::invalid_argument), path);
+    return;
+  }
   Mkdir(path);
   if (std::error_code ec = core::files::ReplaceFile(path, bytes)) LogIo("WriteRawFile", ec, path);
 }
 
 void Z5FileUtil::WriteRawFile(const std::string& path, std::nullptr_t) {
   std::lock_guard lock(stream_write_lock());
+  if (!core::files::NamesFile(path)) {
+    LogIo("WriteRawFile", std::make_error_code(std::errc::invalid_argument), path);
+    return;
+  }
   Mkdir(path);
   engine::Debug::LogWarning("trying to save an empty string             " + path);
 }
@@ -74,41 +84,40 @@ void Z5FileUtil::WriteTextFile(const std::string& path, std::string_view text) {
 
 void Z5FileUtil::AppendTextFile(const std::string& path, std::string_view text) {
   std::lock_guard lock(stream_write_lock());
+  if (!core::files::NamesFile(path)) {
+    LogIo("AppendTextFile", std::make_error_code(std::errc::invalid_argument), path);
+    return;
+  }
   Mkdir(path);
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
     LogIo("AppendTextFile", std::make_error_code(std::errc::is_a_directory), path);
     return;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) {
-    LogIo("AppendTextFile", std::error_code(errno, std::generic_category()), path);
-    return;
-  }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) LogIo("AppendTextFile", std::make_error_code(std::errc::io_error), path);
+  if (std::error_code aec = core::files::AppendFile(
+          path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())))
+    LogIo("AppendTextFile", aec, path);
 }
 
 std::optional<Z5FileUtil::Bytes> Z5FileUtil::ReadRawFile(const std::string& path) {
   std::error_code ec;
-  fs::file_status st = fs::status(path, ec);
-  if (!fs::exists(st)) return std::nullopt;
-  if (fs::is_directory(st)) {
+  if (!core::files::NamesFile(path)) {
+    LogIo("ReadRawFile", std::make_error_code(std::errc::invalid_argument), path);
+    return std::nullopt;
+  }
+  if (fs::is_directory(path, ec)) {
     LogIo("ReadRawFile", std::make_error_code(std::errc::is_a_directory), path);
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    LogIo("ReadRawFile", std::error_code(errno, std::generic_category()), path);
+  // A FIFO or a device reads as missing: nothing waits on it or reads it without end.
+  std::string raw;
+  ec = core::files::ReadFile(path, kMaxReadBytes, raw);
+  if (ec == std::errc::no_such_file_or_directory) return std::nullopt;
+  if (ec) {
+    LogIo("ReadRawFile", ec, path);
     return std::nullopt;
   }
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    LogIo("ReadRawFile", std::make_error_code(std::errc::io_error), path);
-    return std::nullopt;
-  }
-  return bytes;
+  return Bytes(raw.begin(), raw.end());
 }
 
 std::optional<std::string> Z5FileUtil::ReadTextFile(const std::string& path) {

@@ -1,8 +1,10 @@
 #pragma once
 // The file writers that share one lock, the readers, and the folder maker the writers
 // use. Nothing here raises: failures are logged as exceptions and the step ends
-// (readers give null). Texts are UTF-8.
+// (readers give null); a path holding a NUL byte names no file and is such a failure.
+// Texts are UTF-8.
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -30,7 +32,11 @@ class Z5FileUtil {
   // Under the lock: Mkdir, then the text appended (the file made when missing).
   static void AppendTextFile(const std::string& path, std::string_view text);
 
-  // All bytes of the file; null when it is missing or on a failure (logged).
+  // The most that a reader reads; a longer file is a failure (logged).
+  static constexpr std::size_t kMaxReadBytes = 256u << 20;
+
+  // All bytes of the file; null when it is missing or not a regular file (a FIFO or a
+  // device reads as missing), or on a failure (logged).
   static std::optional<Bytes> ReadRawFile(const std::string& path);
   // As ReadRawFile, decoded as UTF-8 (a leading byte-order mark dropped, ill-formed
   // sequences as U+FFFD).

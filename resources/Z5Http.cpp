@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "platform/core/Files.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/WebRequest.h"
 #include "resources/Z5FileUtil.h"
@@ -143,6 +144,13 @@ std::int64_t Z5Http::Download(const std::string& url, const std::string& path, l
                               lua::Function onProgress, lua::Function onFail) {
   engine::MonoBehaviour* owner = GetAttachedComponent();
   if (!owner) return -1;
+  if (!core::files::NamesFile(path)) {
+    if (onFail) {
+      onFail.Call(core::files::Describe(std::make_error_code(std::errc::invalid_argument), path));
+      onFail.Release();
+    }
+    return -1;
+  }
   owner->StartCoroutine(DownloadRoutine(url, path, std::move(onComplete), std::move(onProgress), std::move(onFail)));
   return GetDownloadFileSize(url);
 }

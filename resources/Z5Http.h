@@ -41,7 +41,9 @@ class Z5Http final : public Z5HttpBehaviour {
 
   // Without an owner: -1 and no call. Else starts the download routine and returns the
   // size query's answer. A failed download calls the script as a finished one does
-  // and writes its error body only when no file is at `path` yet.
+  // and writes its error body only when no file is at `path` yet. A path that names
+  // no file (a NUL byte) requests nothing: the failure function gets "Null character in
+  // path." and the result is -1.
   std::int64_t Download(const std::string& url, const std::string& path, lua::Function onComplete,
                         lua::Function onProgress, lua::Function onFail) override;
   // A blocking GET with a bounded time-out: the declared length, -1 on a failure, an

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Files.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -263,6 +265,13 @@ std::unique_ptr<engine::BlockingHttpRequest> Open(const Z5HttpClient::DownloadSt
   return r;
 }
 
+// A complete part file takes the target's place; a target that is not a regular file
+// (a device, a FIFO) is never replaced.
+void MoveComplete(const fs::path& part, const fs::path& target) {
+  if (std::error_code ec = core::files::MoveFile(part.string(), target.string()))
+    throw std::runtime_error(core::files::Describe(ec, target.string()));
+}
+
 void Transfer(Z5HttpClient::DownloadState& st) {
   auto body = Open(st, -1);
   std::optional<std::int64_t> serverTime;
@@ -290,7 +299,7 @@ void Transfer(Z5HttpClient::DownloadState& st) {
     } else if (length >= 0 && FileTimeIs(part, *serverTime)) {
       offset = FileLength(part);
       if (length - offset < 1) {
-        fs::rename(part, target);
+        MoveComplete(part, target);
         st.currentLength.store(offset, std::memory_order_release);
         return;
       }
@@ -310,8 +319,14 @@ void Transfer(Z5HttpClient::DownloadState& st) {
     }
   }
 
-  std::FILE* f = std::fopen(writeTo.c_str(), offset > 0 ? "ab" : "wb");
-  if (!f) throw std::runtime_error("Access to the path '" + writeTo.string() + "' is denied: " + std::strerror(errno));
+  // Only a regular file takes the body; the open never waits on a FIFO.
+  std::error_code openError;
+  int fd = core::files::OpenRegularFileForWriting(writeTo.string(), offset > 0, openError);
+  std::FILE* f = fd >= 0 ? ::fdopen(fd, offset > 0 ? "ab" : "wb") : nullptr;
+  if (!f) {
+    if (fd >= 0) ::close(fd);
+    throw std::runtime_error("Access to the path '" + writeTo.string() + "' is denied: " + openError.message());
+  }
   std::int64_t current = offset;
   std::vector<char> block(Z5HttpClient::kReadBlock);
   try {
@@ -341,7 +356,7 @@ void Transfer(Z5HttpClient::DownloadState& st) {
     throw;
   }
   if (serverTime) StampFile(writeTo, *serverTime);
-  if (writeTo == part) fs::rename(part, target);
+  if (writeTo == part) MoveComplete(part, target);
 }
 
 }  // namespace
@@ -408,6 +423,10 @@ std::int64_t Z5HttpClient::GetDownloadFileSize(const std::string& url) {
 
 void Z5HttpClient::Download(const std::string& url, const std::string& saveFile, lua::Function onFinish,
                             lua::Function onUpdate, lua::Function onError) {
+  if (!core::files::NamesFile(saveFile)) {
+    if (onError) onError.Call(core::files::Describe(std::make_error_code(std::errc::invalid_argument), saveFile));
+    return;
+  }
   GetInstance()->StartCoroutine(
       DownloadRoutine(url, saveFile, std::move(onFinish), std::move(onUpdate), std::move(onError)));
 }

@@ -91,7 +91,8 @@ class Z5HttpClient : public engine::MonoBehaviour {
   // Throws std::invalid_argument for a text that is not a valid URL.
   static std::int64_t GetDownloadFileSize(const std::string& url);
   // onUpdate(current, total) when a block was written since the last frame,
-  // then onFinish(total) or onError(message).
+  // then onFinish(total) or onError(message). A target that names no file (a NUL byte)
+  // requests nothing: onError("Null character in path.") is called at once.
   static void Download(const std::string& url, const std::string& saveFile, lua::Function onFinish,
                        lua::Function onUpdate, lua::Function onError);
 

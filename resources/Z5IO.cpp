@@ -22,6 +22,7 @@ namespace {
 
 void RequirePath(const char* op, const std::string& path) {
   if (path.empty()) Raise(op, "The path is empty.");
+  if (!core::files::NamesFile(path)) Raise(op, "Null character in path.");
 }
 
 void MakeParent(const char* op, const std::string& path) {
@@ -56,6 +57,7 @@ void Z5IO::MkDir(const std::string& path) {
 }
 
 std::optional<std::string> Z5IO::Dirname(const std::string& path) {
+  if (!core::files::NamesFile(path)) return std::nullopt;
   const std::size_t root = !path.empty() && path[0] == '/' ? 1 : 0;
   std::size_t end = path.size();
   if (end <= root) return std::nullopt;
@@ -72,15 +74,16 @@ std::optional<std::string> Z5IO::Dirname(const std::string& path) {
 
 bool Z5IO::DirectoryExists(const std::string& path) {
   std::error_code ec;
-  return !path.empty() && fs::is_directory(path, ec);
+  return !path.empty() && core::files::NamesFile(path) && fs::is_directory(path, ec);
 }
 
 bool Z5IO::FileExists(const std::string& path) {
   std::error_code ec;
-  return !path.empty() && fs::is_regular_file(path, ec);
+  return !path.empty() && core::files::NamesFile(path) && fs::is_regular_file(path, ec);
 }
 
 void Z5IO::DeleteFile(const std::string& path) {
+  if (!core::files::NamesFile(path)) Raise("DeleteFile", "Null character in path.");
   if (!FileExists(path)) return;
   std::error_code ec;
   fs::remove(path, ec);
@@ -88,6 +91,7 @@ void Z5IO::DeleteFile(const std::string& path) {
 }
 
 void Z5IO::RemoveAllFileInDir(const std::string& path) {
+  if (!core::files::NamesFile(path)) Raise("RemoveAllFileInDir", "Null character in path.");
   if (!DirectoryExists(path)) return;
   std::error_code ec;
   fs::directory_iterator it(path, ec);
@@ -117,6 +121,7 @@ void Z5IO::DeleteDirectory(const std::string& path, bool recursive) {
 
 void Z5IO::MoveFileFromStreamingAssetPath(const std::string& name, const std::string& target) {
   RequirePath("MoveFileFromStreamingAssetPath", target);
+  if (!core::files::NamesFile(name)) Raise("MoveFileFromStreamingAssetPath", "Null character in path.");
   host::Z5CallSelfAndroid::CopyFromSteamAsset(name, target);
 }
 

@@ -2,7 +2,9 @@
 // The scripts' file and folder toolbox. Every failure of the file system (a missing
 // source, a denied access, a folder that is not empty, a folder where a file is
 // expected or the reverse) raises lua::Error "Z5IO.<Operation>: <what happened>" to
-// the caller (a script sees a Lua error). Paths are taken as given. No lock.
+// the caller (a script sees a Lua error). Paths are taken as given, but a path holding a
+// NUL byte names no file: the operations raise "Null character in path.", the two
+// queries answer false and Dirname null. No lock.
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 // Paths relative to the persistent data folder, read and written through Z5FileUtil.
+// A name that would leave the folder (absolute, with "..", or holding a NUL byte) is
+// refused with a logged exception and nothing is read or written.
 
 #include <cstdint>
 #include <optional>

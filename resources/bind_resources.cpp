@@ -76,7 +76,7 @@ void BindHttp(lua::Registrar& r) {
       .Constructor<>()
       .StaticMethod("DoRequest", [](lua::Args args) { DoRequestArgs(args); })
       .StaticMethod("Download",
-                    [](std::string url, std::string path, lua::Function onComplete, lua::Function onProgress,
+                    [](std::string url, lua::Path path, lua::Function onComplete, lua::Function onProgress,
                        lua::Function onFail) -> std::int64_t {
                       return Z5HttpLuaTool::Download(url, path, onComplete, onProgress, onFail);
                     })
@@ -107,7 +107,7 @@ void BindHttp(lua::Registrar& r) {
                     [](std::string url, std::string body, lua::Function onUpdate, lua::Function onFinish,
                        lua::Function onError) { C::HttpPostEx(url, std::move(body), onUpdate, onFinish, onError); })
       .StaticMethod("GetDownloadFileSize", [](std::string url) -> std::int64_t { return C::GetDownloadFileSize(url); })
-      .StaticMethod("Download", [](std::string url, std::string path, lua::Function onFinish, lua::Function onUpdate,
+      .StaticMethod("Download", [](std::string url, lua::Path path, lua::Function onFinish, lua::Function onUpdate,
                                    lua::Function onError) { C::Download(url, path, onFinish, onUpdate, onError); });
 }
 
@@ -233,15 +233,15 @@ void BindLoader(lua::Registrar& r) {
       .Method("Reset", &L::Reset)
       .Method("LoadAsset", [](L& l, std::string path) { return l.LoadAsset(path); })
       .Method("LoadAsset", [](L& l, std::string path, const AssetType& t) { return l.LoadAsset(path, t); })
-      .Method("LoadAsset", [](L& l, std::string bundle, std::string path) { return l.LoadAsset(bundle, path); })
+      .Method("LoadAsset", [](L& l, lua::Path bundle, std::string path) { return l.LoadAsset(bundle, path); })
       .Method("StartLoadAsset", [](L& l, std::string path, lua::Function fn) {
         l.StartLoadAsset(path, ObjectCallbackOf(fn));
       })
       .Method("LoadAsync", [](L& l, std::string path, lua::Function fn) { l.LoadAsync(path, ObjectCallbackOf(fn)); })
       .Method("LoadAllAssets", [](L& l, std::string path) { return l.LoadAllAssets(path); })
       .Method("LoadAssetBunleByResPath", [](L& l, std::string path) { return l.LoadAssetBunleByResPath(path); })
-      .Method("LoadAssetBundle", [](L& l, std::string name) { return l.LoadAssetBundle(name); })
-      .Method("LoadAssetBundle", [](L& l, std::string name, bool flag) { return l.LoadAssetBundle(name, flag); })
+      .Method("LoadAssetBundle", [](L& l, lua::Path name) { return l.LoadAssetBundle(name); })
+      .Method("LoadAssetBundle", [](L& l, lua::Path name, bool flag) { return l.LoadAssetBundle(name, flag); })
       .Method("UnLoadAsset", [](L& l, std::string path) { l.UnLoadAsset(path); })
       .Method("unLoadAsset", [](L& l, std::string path) { l.unLoadAsset(path); })
       .Method("UnLoadAllUnUsedAsset", &L::UnLoadAllUnUsedAsset)
@@ -317,18 +317,18 @@ void BindSecurety(lua::Registrar& r) {
 void BindFiles(lua::Registrar& r) {
   r.Class<Z5IO>("Z5IO")
       .Constructor<>()
-      .StaticMethod("SaveFile", [](std::string path, std::string bytes) { Z5IO::SaveFile(path, bytes); })
-      .StaticMethod("MkDir", [](std::string path) { Z5IO::MkDir(path); })
-      .StaticMethod("Dirname", [](std::string path) { return Z5IO::Dirname(path); })
-      .StaticMethod("DirectoryExists", [](std::string path) { return Z5IO::DirectoryExists(path); })
-      .StaticMethod("FileExists", [](std::string path) { return Z5IO::FileExists(path); })
-      .StaticMethod("DeleteFile", [](std::string path) { Z5IO::DeleteFile(path); })
-      .StaticMethod("RemoveAllFileInDir", [](std::string path) { Z5IO::RemoveAllFileInDir(path); })
-      .StaticMethod("DeleteDirectory", [](std::string path) { Z5IO::DeleteDirectory(path, false); })
-      .StaticMethod("DeleteDirectory", [](std::string path, bool recursive) { Z5IO::DeleteDirectory(path, recursive); })
+      .StaticMethod("SaveFile", [](lua::Path path, std::string bytes) { Z5IO::SaveFile(path, bytes); })
+      .StaticMethod("MkDir", [](lua::Path path) { Z5IO::MkDir(path); })
+      .StaticMethod("Dirname", [](lua::Path path) { return Z5IO::Dirname(path); })
+      .StaticMethod("DirectoryExists", [](lua::Path path) { return Z5IO::DirectoryExists(path); })
+      .StaticMethod("FileExists", [](lua::Path path) { return Z5IO::FileExists(path); })
+      .StaticMethod("DeleteFile", [](lua::Path path) { Z5IO::DeleteFile(path); })
+      .StaticMethod("RemoveAllFileInDir", [](lua::Path path) { Z5IO::RemoveAllFileInDir(path); })
+      .StaticMethod("DeleteDirectory", [](lua::Path path) { Z5IO::DeleteDirectory(path, false); })
+      .StaticMethod("DeleteDirectory", [](lua::Path path, bool recursive) { Z5IO::DeleteDirectory(path, recursive); })
       .StaticMethod("MoveFileFromStreamingAssetPath",
-                    [](std::string name, std::string target) { Z5IO::MoveFileFromStreamingAssetPath(name, target); })
-      .StaticMethod("Move", [](std::string from, std::string to) { Z5IO::Move(from, to); });
+                    [](lua::Path name, lua::Path target) { Z5IO::MoveFileFromStreamingAssetPath(name, target); })
+      .StaticMethod("Move", [](lua::Path from, lua::Path to) { Z5IO::Move(from, to); });
 }
 
 void Register() {

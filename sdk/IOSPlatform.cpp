@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/core/Numbers.h"
 #include "platform/engine/Log.h"
 #include "sdk/StoreRules.h"
@@ -53,8 +54,8 @@ void IOSPlatform::MsgProcessLoadAchievements(const MessageArgs& args) {
     return;
   }
   achievementDataList.clear();
-  const nlohmann::ordered_json json = nlohmann::ordered_json::parse(*text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
+  nlohmann::ordered_json json;
+  if (!core::ParseJson(*text, json) || !json.is_object()) {
     engine::Debug::LogWarning(std::string(kLoadAchievements) + ": message dropped, argument 0 is not a JSON object");
     return;
   }

@@ -1,5 +1,6 @@
 #include "sdk/LoginMgr.h"
 
+#include "platform/core/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/java/Host.h"
 #include "platform/java/Value.h"
@@ -89,8 +90,8 @@ nlohmann::ordered_json LoginMgr::GetBindPlatformList() {
     if (initialized()) engine::Debug::LogError("GetBindPlatformList: the bound-platform list is null");
     return nlohmann::ordered_json::object();
   }
-  nlohmann::ordered_json list = nlohmann::ordered_json::parse(v.AsString(), nullptr, false);
-  if (list.is_discarded()) {
+  nlohmann::ordered_json list;
+  if (!core::ParseJson(v.AsString(), list)) {
     engine::Debug::LogError("GetBindPlatformList: the bound-platform list is not JSON");
     return nlohmann::ordered_json::object();
   }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/core/Numbers.h"
 
 namespace sdk {
@@ -15,8 +16,8 @@ std::optional<std::int32_t> MessageArgs::IntAt(std::size_t i) const {
 std::optional<nlohmann::json> MessageArgs::JsonAt(std::size_t i) const {
   const std::string* s = At(i);
   if (!s) return std::nullopt;
-  nlohmann::json j = nlohmann::json::parse(*s, nullptr, false);
-  if (j.is_discarded()) return std::nullopt;
+  nlohmann::json j;
+  if (!core::ParseJson(*s, j)) return std::nullopt;
   return j;
 }
 

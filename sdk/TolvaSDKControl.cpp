@@ -2,14 +2,12 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 
 #include "host/CallLuaFunc.h"
 #include "host/Z5CallSelfAndroid.h"
+#include "platform/core/Files.h"
 #include "platform/core/Format.h"
 #include "platform/engine/Log.h"
 #include "platform/lua/Lua.h"
@@ -293,15 +291,14 @@ void TolvaSDKControl::SetGameFacebookAppName(const std::string& appname) {
 
 void TolvaSDKControl::FacebookSharePhoto(const std::string& photoPath) {
   DebugLog("FacebookSharePhoto", photoPath);
-  // A directory opens as a stream and fails only when read, with the library's text.
-  std::error_code ec;
-  if (std::filesystem::is_directory(photoPath, ec))
-    throw std::runtime_error("FacebookSharePhoto: cannot read " + photoPath);
-  std::ifstream in(photoPath, std::ios::binary);
-  if (!in) throw std::runtime_error("FacebookSharePhoto: cannot read " + photoPath);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error("FacebookSharePhoto: cannot read " + photoPath);
-  if (const auto& fn = facebookRequests().sharePhoto) fn(bytes);
+  // A regular file only, opened without waiting on a FIFO, and no bigger than a photo.
+  std::string bytes;
+  if (std::error_code ec = core::files::ReadFile(photoPath, kMaxSharedPhotoBytes, bytes)) {
+    const std::string shown = core::files::NamesFile(photoPath) ? photoPath : "a path holding a NUL byte";
+    throw std::runtime_error("FacebookSharePhoto: cannot read " + shown +
+                             (ec == std::errc::file_too_large ? " (larger than a photo may be)" : ""));
+  }
+  if (const auto& fn = facebookRequests().sharePhoto) fn(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 // --- Stores ---

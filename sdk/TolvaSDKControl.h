@@ -85,7 +85,10 @@ class TolvaSDKControl : public engine::MonoBehaviour {
   static void BindByFacebook();
   static void SetGameFacebookAppId(const std::string& addid);
   static void SetGameFacebookAppName(const std::string& appname);
-  // Throws std::runtime_error when the file cannot be read.
+  // Throws std::runtime_error when the file cannot be read: missing, not a regular
+  // file (a folder, a FIFO, a device), a path holding a NUL byte, or larger than
+  // kMaxSharedPhotoBytes.
+  static constexpr std::size_t kMaxSharedPhotoBytes = 64u << 20;
   static void FacebookSharePhoto(const std::string& photoPath);
 
   // --- Stores (by package type) ---

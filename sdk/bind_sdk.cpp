@@ -49,7 +49,7 @@ void BindFacade(lua::Registrar& r) {
       .StaticMethod("BindByFacebook", [] { C::BindByFacebook(); })
       .StaticMethod("SetGameFacebookAppId", [](std::string id) { C::SetGameFacebookAppId(id); })
       .StaticMethod("SetGameFacebookAppName", [](std::string name) { C::SetGameFacebookAppName(name); })
-      .StaticMethod("FacebookSharePhoto", [](std::string path) { C::FacebookSharePhoto(path); })
+      .StaticMethod("FacebookSharePhoto", [](lua::Path path) { C::FacebookSharePhoto(path); })
       .StaticMethod("InitPaySdk", [](std::string key) { C::InitPaySdk(key); })
       .StaticMethod("DoPurchase",
                     [](std::string designID, std::string serverID, std::string characterID, std::string characterName,

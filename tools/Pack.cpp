@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/engine/AssetBundle.h"
 
 namespace fs = std::filesystem;
@@ -105,8 +106,8 @@ void Check(bool ok, zip_t* z, const std::string& what) {
 }  // namespace
 
 BuildList ParseBuildList(std::string_view text, const std::string& source) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) throw PackError(source + ": not JSON");
+  nlohmann::json j;
+  if (!core::ParseJson(text, j)) throw PackError(source + ": not JSON");
   if (!j.is_object() || !j.contains("bundles") || !j["bundles"].is_array())
     throw PackError(source + ": expected {\"bundles\": [...]}");
   BuildList list;

@@ -1,12 +1,17 @@
 #include "platform/engine/AssetBundle.h"
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/Files.h"
+#include "platform/core/Json.h"
 
 #include "platform/engine/AssetTypes.h"
 #include "platform/engine/Assets.h"
@@ -22,6 +27,18 @@ namespace {
 
 constexpr std::array<const char*, 8> kKindNames = {"template", "material", "shader", "texture",
                                                    "sprite",   "text",     "scene",  "manifest"};
+
+std::atomic<std::uint64_t>& maxEntryBytes() {
+  static std::atomic<std::uint64_t> cap{AssetBundle::kDefaultMaxEntryBytes};
+  return cap;
+}
+
+// Outside JSON: malformed text, out-of-range numbers and deep nesting give null.
+nlohmann::json ParseOutside(std::string_view text) {
+  nlohmann::json j;
+  core::ParseJson(text, j);
+  return j;
+}
 
 // Open bundles, in the order opened.
 std::vector<AssetBundle*>& openBundles() {
@@ -116,8 +133,8 @@ bool IsOfType(const Object* object, std::string_view typeName) {
 // ---- manifest ----
 
 AssetBundleManifest* AssetBundleManifest::FromJson(std::string_view text, const std::string& source) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("bundles") || !j["bundles"].is_array())
+  nlohmann::json j = ParseOutside(text);
+  if (!j.is_object() || !j.contains("bundles") || !j["bundles"].is_array())
     throw std::runtime_error(source + ": not a bundle manifest");
   auto names = [&](const nlohmann::json& b, const char* key) {
     std::vector<std::string> out;
@@ -218,35 +235,48 @@ void AssetBundle::Close() {
   }
 }
 
+void AssetBundle::SetMaxEntryBytes(std::uint64_t bytes) { maxEntryBytes() = bytes; }
+std::uint64_t AssetBundle::MaxEntryBytes() { return maxEntryBytes(); }
+
 AssetBundle* AssetBundle::LoadFromFile(const std::string& path) {
-  std::string key = PathKey(path);
-  if (OpenBundleAt(key)) {
-    Debug::LogError("The AssetBundle '" + path + "' can't be loaded because it is loaded already.");
+  // Nothing a damaged file holds may escape as an exception: every failure is a null.
+  try {
+    std::string key = PathKey(path);
+    if (OpenBundleAt(key)) {
+      Debug::LogError("The AssetBundle '" + path + "' can't be loaded because it is loaded already.");
+      return nullptr;
+    }
+    // A regular file only, opened without waiting on a FIFO or a device.
+    std::error_code ec;
+    int fd = core::files::OpenRegularFile(key, ec);
+    if (fd < 0) {
+      Debug::LogError("Unable to open archive file: " + path);
+      return nullptr;
+    }
+    int err = 0;
+    ::zip* archive = zip_fdopen(fd, 0, &err);
+    if (!archive) {
+      ::close(fd);
+      zip_error_t ze;
+      zip_error_init_with_code(&ze, err);
+      Debug::LogError("Failed to read data for the AssetBundle '" + path + "': " + zip_error_strerror(&ze));
+      zip_error_fini(&ze);
+      return nullptr;
+    }
+    auto bundle = std::make_unique<AssetBundle>(key, archive);
+    std::string why;
+    if (!bundle->ReadIndex(why)) {
+      Debug::LogError("Failed to read data for the AssetBundle '" + path + "': " + why);
+      return nullptr;  // the bundle's destructor closes the zip
+    }
+    bundle->set_name(bundle->bundleName_);
+    AssetBundle* raw = static_cast<AssetBundle*>(Assets::Adopt(std::move(bundle)));
+    openBundles().push_back(raw);
+    return raw;
+  } catch (const std::exception& e) {
+    Debug::LogError("Failed to read data for the AssetBundle '" + path + "': " + e.what());
     return nullptr;
   }
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(key, ec)) {
-    Debug::LogError("Unable to open archive file: " + path);
-    return nullptr;
-  }
-  int err = 0;
-  ::zip* archive = zip_open(key.c_str(), ZIP_RDONLY, &err);
-  if (!archive) {
-    zip_error_t ze;
-    zip_error_init_with_code(&ze, err);
-    Debug::LogError("Failed to read data for the AssetBundle '" + path + "': " + zip_error_strerror(&ze));
-    zip_error_fini(&ze);
-    return nullptr;
-  }
-  auto bundle = std::make_unique<AssetBundle>(key, archive);
-  if (!bundle->ReadIndex()) {
-    Debug::LogError("Failed to read data for the AssetBundle '" + path + "': no valid index");
-    return nullptr;  // the bundle's destructor closes the zip
-  }
-  bundle->set_name(bundle->bundleName_);
-  AssetBundle* raw = static_cast<AssetBundle*>(Assets::Adopt(std::move(bundle)));
-  openBundles().push_back(raw);
-  return raw;
 }
 
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
@@ -278,14 +308,16 @@ Object* AssetBundle::FindShader(std::string_view shaderName) {
   return nullptr;
 }
 
-bool AssetBundle::ReadIndex() {
+bool AssetBundle::ReadIndex(std::string& why) {
+  why = "no valid index";
   zip_int64_t at = zip_name_locate(zip_, BundleFormat::kIndexEntry, 0);
   if (at < 0) return false;
   Entry indexEntry{BundleFormat::kIndexEntry, AssetKind::Text, at};
   std::string text;
-  if (!ReadEntry(indexEntry, text)) return false;
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return false;
+  if (!ReadEntry(indexEntry, text, std::min(kMaxIndexBytes, MaxEntryBytes()), why)) return false;
+  why = "no valid index";
+  nlohmann::json j = ParseOutside(text);
+  if (!j.is_object()) return false;
   auto assets = j.find("assets");
   if (assets == j.end() || !assets->is_array()) return false;
   if (auto b = j.find("bundle"); b != j.end() && b->is_string()) bundleName_ = b->get<std::string>();
@@ -305,19 +337,43 @@ bool AssetBundle::ReadIndex() {
   return true;
 }
 
-bool AssetBundle::ReadEntry(const Entry& e, std::string& out) {
+bool AssetBundle::ReadEntry(const Entry& e, std::string& out, std::uint64_t maxBytes, std::string& why) {
+  out.clear();
+  why = "cannot read " + e.name;
   if (!zip_) return false;
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(zip_, static_cast<zip_uint64_t>(e.zipIndex), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
     return false;
+  if (st.size > maxBytes) {
+    why = e.name + " declares " + std::to_string(st.size) + " bytes, more than the cap of " +
+          std::to_string(maxBytes);
+    return false;
+  }
   zip_file_t* f = zip_fopen_index(zip_, static_cast<zip_uint64_t>(e.zipIndex), 0);
   if (!f) return false;
   ++entryReads_;
-  out.resize(static_cast<size_t>(st.size));
-  zip_int64_t got = st.size ? zip_fread(f, out.data(), st.size) : 0;
+  // Grown as the bytes come, so a size the data does not back takes no memory; the
+  // inflated bytes never go past the declared size, which is within the cap.
+  constexpr zip_uint64_t kChunk = 1u << 20;
+  zip_uint64_t got = 0;
+  bool ok = true;
+  while (got < st.size) {
+    zip_uint64_t want = std::min<zip_uint64_t>(kChunk, st.size - got);
+    out.resize(static_cast<size_t>(got + want));
+    zip_int64_t n = zip_fread(f, out.data() + got, want);
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    got += static_cast<zip_uint64_t>(n);
+  }
   zip_fclose(f);
-  return got == static_cast<zip_int64_t>(st.size);
+  if (!ok || got != st.size) {
+    out.clear();
+    return false;
+  }
+  return true;
 }
 
 const AssetBundle::Entry* AssetBundle::FindEntry(std::string_view name) const {
@@ -347,9 +403,9 @@ Object* AssetBundle::LoadAsset(std::string_view assetName, std::string_view type
   if (!e) return nullptr;
   if (auto it = loaded_.find(e->name); it != loaded_.end())
     if (Object* o = it->second.get()) return IsOfType(o, typeName) ? o : nullptr;
-  std::string bytes;
-  if (!ReadEntry(*e, bytes)) {
-    Debug::LogError("AssetBundle '" + bundleName_ + "': cannot read " + e->name);
+  std::string bytes, why;
+  if (!ReadEntry(*e, bytes, MaxEntryBytes(), why)) {
+    Debug::LogError("AssetBundle '" + bundleName_ + "': " + why);
     return nullptr;
   }
   Object* o = Decode(*e, bytes);
@@ -402,8 +458,8 @@ Object* AssetBundle::Decode(const Entry& e, const std::string& bytes) {
   const std::string objectName = AssetObjectName(e.name);
   const std::string where = "AssetBundle '" + bundleName_ + "': " + e.name;
   auto json = [&]() -> nlohmann::json {
-    nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j = ParseOutside(bytes);
+    if (!j.is_object()) {
       Debug::LogError(where + ": not a JSON object");
       return nullptr;
     }

@@ -24,7 +24,13 @@
 //
 // Everything here runs on the main thread. Asynchronous opens and loads are done at the
 // earliest in the frame after the one that started them: they complete when polled.
+//
+// Bundle files come from outside (a damaged download, a patched folder): a bundle file
+// must be a regular file (opened without waiting on a FIFO); an entry whose declared or
+// inflated size exceeds the entry cap (a setting, 256 MiB by default) and an index beyond
+// its own bound fail the read, logged; malformed JSON in any entry fails that asset.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,6 +125,14 @@ class AssetBundle : public Object {
  public:
   const char* TypeName() const override { return "AssetBundle"; }
 
+  // The cap on one entry's size, declared and inflated: large enough for the largest
+  // real asset, small enough that a damaged bundle cannot take the memory.
+  static constexpr std::uint64_t kDefaultMaxEntryBytes = 256ull << 20;
+  // The index entry's own bound (it lists names and kinds only), under the entry cap.
+  static constexpr std::uint64_t kMaxIndexBytes = 32ull << 20;
+  static void SetMaxEntryBytes(std::uint64_t bytes);
+  static std::uint64_t MaxEntryBytes();
+
   // Opens the bundle file. Null with a logged error when the file is missing, is not a
   // bundle (a damaged zip, no index) or is open already.
   static AssetBundle* LoadFromFile(const std::string& path);
@@ -173,8 +187,10 @@ class AssetBundle : public Object {
     AssetKind kind;
     long long zipIndex;
   };
-  bool ReadIndex();
-  bool ReadEntry(const Entry& e, std::string& out);
+  bool ReadIndex(std::string& why);
+  // The entry's bytes, at most `maxBytes`; false with the reason in `why` (a refused
+  // size, a read failure).
+  bool ReadEntry(const Entry& e, std::string& out, std::uint64_t maxBytes, std::string& why);
   Object* Decode(const Entry& e, const std::string& bytes);
   const Entry* FindEntry(std::string_view name) const;
   void Close();

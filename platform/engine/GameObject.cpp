@@ -32,9 +32,17 @@ World& world() {
   return w;
 }
 
+// The tree in depth-first order, parents before children; no recursion, so a tree of
+// any depth is walked.
 void CollectTree(GameObject* go, std::vector<Ref<GameObject>>& out) {
-  out.emplace_back(go);
-  for (GameObject* c : go->children()) CollectTree(c, out);
+  std::vector<GameObject*> stack{go};
+  while (!stack.empty()) {
+    GameObject* cur = stack.back();
+    stack.pop_back();
+    out.emplace_back(cur);
+    const auto& kids = cur->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+  }
 }
 
 std::vector<Ref<Component>> ComponentsSnapshot(const GameObject* go) {
@@ -64,11 +72,30 @@ void CompactObjects();
 }  // namespace
 
 struct GameObjectAccess {
-  // Marks the tree destroyed and hands it to the graveyard. Only the top object leaves
-  // its sibling list; the others go with their parent's list.
-  static void Finalize(GameObject* go, bool top = true) {
-    std::vector<GameObject*> kids = go->children_.items();
-    for (GameObject* k : kids) Finalize(k, false);
+  // Marks the tree destroyed, children before their parent, without recursion, and
+  // hands it to the graveyard. Only the top object leaves its sibling list; the others
+  // go with their parent's list.
+  static void Finalize(GameObject* root) {
+    struct Level {
+      GameObject* go;
+      std::vector<GameObject*> kids;
+      size_t next = 0;
+    };
+    std::vector<Level> stack;
+    stack.push_back({root, root->children_.items()});
+    while (!stack.empty()) {
+      Level& top = stack.back();
+      if (top.next < top.kids.size()) {
+        GameObject* k = top.kids[top.next++];
+        stack.push_back({k, k->children_.items()});
+        continue;
+      }
+      GameObject* go = top.go;
+      stack.pop_back();
+      FinalizeOne(go, go == root);
+    }
+  }
+  static void FinalizeOne(GameObject* go, bool top) {
     go->children_.Clear();
     go->destroying_ = true;
     for (auto& c : go->components_) {

@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/core/Files.h"
+
 namespace engine {
 
 const char* LogTypeName(LogType type) {
@@ -77,6 +79,12 @@ Subscribers& subscribers() {
 }
 
 std::atomic<bool> g_stack_for_log{true};
+
+// A file write that took its fallback road (written in place) is warned of.
+[[maybe_unused]] const bool g_file_notes_logged = [] {
+  core::files::SetNoteSink([](const std::string& note) { Debug::LogWarning(note); });
+  return true;
+}();
 
 }  // namespace
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <vector>
+
+#include "platform/core/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +47,7 @@ namespace Resources {
 
 std::optional<std::string> Find(std::string_view name) {
   const std::string root = Paths::BuiltinResources();
-  if (root.empty() || name.empty()) return std::nullopt;
+  if (root.empty() || name.empty() || !core::files::NamesFile(name)) return std::nullopt;
   // Names are relative and never climb out of the resources folder.
   fs::path rel(std::string{name});
   if (rel.is_absolute()) return std::nullopt;
@@ -72,11 +72,9 @@ std::optional<std::string> Find(std::string_view name) {
 std::optional<std::string> LoadText(std::string_view name) {
   auto path = Find(name);
   if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string text;
+  if (core::files::ReadFile(*path, kMaxTextBytes, text)) return std::nullopt;
+  return text;
 }
 
 }  // namespace Resources

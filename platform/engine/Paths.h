@@ -3,6 +3,7 @@
 // built-in resources ("Resources.Load") read from the built-in resources folder.
 // The folders may be set and read from any thread.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,9 @@ namespace Resources {
 // The path of the built-in resource `name` (no extension; any extension matches,
 // the first in name order), or nothing.
 std::optional<std::string> Find(std::string_view name);
-// The bytes of the built-in text resource `name`, or nothing.
+// The bytes of the built-in text resource `name`, or nothing (also for a file that is
+// not regular or is longer than kMaxTextBytes). A name holding a NUL byte finds nothing.
+inline constexpr std::size_t kMaxTextBytes = 64u << 20;
 std::optional<std::string> LoadText(std::string_view name);
 }  // namespace Resources
 

@@ -1,13 +1,14 @@
 #include "platform/engine/Scene.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
+#include "platform/core/Files.h"
+#include "platform/core/Json.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -52,8 +53,11 @@ void CheckNumbers(const json& v, size_t count, const std::string& key, const std
 glm::vec3 Vec3(const json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
 glm::vec2 Vec2(const json& v) { return {v[0].get<float>(), v[1].get<float>()}; }
 
-// Checks the shape of one object (and its children), the component types and field names.
-void CheckObject(const json& o, const std::string& source, const std::string& parentPath) {
+// Checks the shape of one object (and its children, `depth` being its own level from 1),
+// the component types and field names.
+void CheckObject(const json& o, const std::string& source, const std::string& parentPath, std::size_t depth = 1) {
+  if (depth > kMaxObjectDepth)
+    Fail(source, ObjectWhere(parentPath), "objects nested deeper than " + std::to_string(kMaxObjectDepth));
   if (!o.is_object()) Fail(source, parentPath.empty() ? "" : ObjectWhere(parentPath), "an object entry must be a JSON object");
   auto nameIt = o.find("name");
   if (nameIt == o.end() || !nameIt->is_string())
@@ -66,7 +70,8 @@ void CheckObject(const json& o, const std::string& source, const std::string& pa
     if (key == "tag") {
       if (!v.is_string()) Fail(source, where, "\"tag\" must be a text");
     } else if (key == "layer") {
-      if (!v.is_number_integer()) Fail(source, where, "\"layer\" must be an integer");
+      if (!v.is_number_integer() || v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX)
+        Fail(source, where, "\"layer\" must be an integer");
     } else if (key == "active") {
       if (!v.is_boolean()) Fail(source, where, "\"active\" must be true or false");
     } else if (key == "rect") {
@@ -115,7 +120,7 @@ void CheckObject(const json& o, const std::string& source, const std::string& pa
   }
   if (auto ch = o.find("children"); ch != o.end()) {
     if (!ch->is_array()) Fail(source, where, "\"children\" must be an array");
-    for (auto& c : *ch) CheckObject(c, source, path);
+    for (auto& c : *ch) CheckObject(c, source, path, depth + 1);
   }
 }
 
@@ -129,19 +134,22 @@ void CheckScene(const json& doc, const std::string& source) {
 }
 
 json Parse(std::string_view text, const std::string& source) {
-  try {
-    return json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    throw SceneError(source + ": JSON parse error at byte " + std::to_string(e.byte) + ": " + e.what());
-  }
+  json doc;
+  core::JsonError e;
+  if (!core::ParseJson(text, doc, &e))
+    throw SceneError(source + ": JSON parse error" + (e.byte ? " at byte " + std::to_string(*e.byte) : std::string()) +
+                     ": " + e.message);
+  return doc;
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError(path + ": cannot open the file");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string text;
+  if (std::error_code ec = core::files::ReadFile(path, kMaxSceneFileBytes, text)) {
+    if (ec == std::errc::file_too_large)
+      throw SceneError(path + ": the file is larger than " + std::to_string(kMaxSceneFileBytes) + " bytes");
+    throw SceneError(path + ": cannot open the file");
+  }
+  return text;
 }
 
 // Builds one object (open build: nothing wakes up yet).
@@ -340,6 +348,10 @@ const std::string& SceneFolder() { return scenes().folder; }
 void SetSceneNames(std::vector<std::string> names) { scenes().names = std::move(names); }
 
 void LoadScene(const std::string& nameOrPath) {
+  if (!core::files::NamesFile(nameOrPath)) {
+    Debug::LogError("Scene couldn't be loaded: its name holds a NUL byte and names no file");
+    return;
+  }
   std::string path = Resolve(nameOrPath);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
@@ -359,7 +371,10 @@ void LoadScene(int index) {
   LoadScene(names[static_cast<size_t>(index)]);
 }
 
-void LoadSceneImmediate(const std::string& nameOrPath) { LoadPath(Resolve(nameOrPath)); }
+void LoadSceneImmediate(const std::string& nameOrPath) {
+  if (!core::files::NamesFile(nameOrPath)) throw SceneError("a scene name holding a NUL byte names no file");
+  LoadPath(Resolve(nameOrPath));
+}
 
 void LoadSceneFromText(std::string_view text, const std::string& source, const std::string& sceneName) {
   Load(Parse(text, source), source, sceneName);

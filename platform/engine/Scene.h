@@ -12,9 +12,12 @@
 //                                "anchorMin": [x,y], "anchorMax": [x,y]},
 //                  "components": [{"type": "Name", "fields": {"field": value, ...}}],
 //                  "children": [OBJECT, ...]}
-// Every key but "name" is optional. Unknown keys, types and fields are errors.
+// Every key but "name" is optional. Unknown keys, types and fields are errors. Objects
+// nest at most kMaxObjectDepth deep; files are read up to kMaxSceneFileBytes.
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -28,6 +31,11 @@
 #include "platform/engine/GameObject.h"
 
 namespace engine {
+
+// Deeper object trees are refused as malformed: far above any real scene, and a bound on
+// every walk that recurses through an object's children.
+inline constexpr std::size_t kMaxObjectDepth = 256;
+inline constexpr std::size_t kMaxSceneFileBytes = 256u << 20;
 
 // A scene or template that cannot be read or built; the message names the file and the
 // byte position, object, type or field at fault.
@@ -113,10 +121,21 @@ M ComponentRegistry::Convert(const nlohmann::json& v, const std::string& field) 
     if (!v.is_boolean()) throw fail("a boolean");
     return v.get<bool>();
   } else if constexpr (std::is_integral_v<M>) {
-    if (v.is_number_integer()) return v.get<M>();
-    if (v.is_number_float()) {
+    // Only values that M holds: a wider one is refused, never cut.
+    using Limits = std::numeric_limits<M>;
+    if (v.is_number_unsigned()) {
+      unsigned long long n = v.get<unsigned long long>();
+      if (n <= static_cast<unsigned long long>(Limits::max())) return static_cast<M>(n);
+    } else if (v.is_number_integer()) {
+      long long n = v.get<long long>();
+      if (std::is_signed_v<M> ? n >= static_cast<long long>(Limits::min()) : n >= 0)
+        if (n <= 0 || static_cast<unsigned long long>(n) <= static_cast<unsigned long long>(Limits::max()))
+          return static_cast<M>(n);
+    } else if (v.is_number_float()) {
       double d = v.get<double>();
-      if (d == static_cast<double>(static_cast<long long>(d)) && d >= -9.0e15 && d <= 9.0e15) return static_cast<M>(d);
+      if (d >= -9.0e15 && d <= 9.0e15 && d == static_cast<double>(static_cast<long long>(d)) &&
+          d >= static_cast<double>(Limits::min()) && d <= static_cast<double>(Limits::max()))
+        return static_cast<M>(d);
     }
     throw fail("an integer");
   } else if constexpr (std::is_floating_point_v<M>) {

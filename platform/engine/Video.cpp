@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Files.h"
+#include "platform/core/Json.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
@@ -16,6 +16,9 @@
 namespace engine {
 
 namespace {
+
+// A movie file's description (JSON) is short; a longer file is a movie of the defaults.
+constexpr std::size_t kMaxDescriptionBytes = 1u << 20;
 
 std::string ResolveUrl(const std::string& url) {
   std::string path = url;
@@ -124,23 +127,29 @@ void VideoPlayer::OnDisable() { Stop(); }
 void VideoPlayer::CompletePrepare() {
   preparing_ = false;
   std::string path = ResolveUrl(url);
-  std::ifstream in(path, std::ios::binary);
-  std::error_code ec;
-  if (url.empty() || !in || std::filesystem::is_directory(path, ec)) {
+  // The movie's description: a regular file, opened without waiting on a FIFO; a file
+  // too long to be a description is a movie of the defaults.
+  std::string text;
+  std::error_code rec = url.empty() ? std::error_code() : core::files::ReadFile(path, kMaxDescriptionBytes, text);
+  if (rec == std::errc::file_too_large) {
+    rec.clear();
+    text.clear();
+  }
+  if (url.empty() || rec) {
     playWhenPrepared_ = false;
+    const std::string shown = core::files::NamesFile(url) ? url : "(a url holding a NUL byte)";
     std::string message = url.empty() ? "VideoPlayer cannot play: no url set"
-                                      : "VideoPlayer cannot play url " + url + ": the file cannot be read";
+                                      : "VideoPlayer cannot play url " + shown + ": the file cannot be read";
     Debug::LogError(message);
     errorReceived.Invoke(this, message);
     return;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   length_ = 1.0;
   frameRate_ = 30.0f;
   width_ = 0;
   height_ = 0;
-  nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+  nlohmann::json j;
+  core::ParseJson(text, j);
   if (j.is_object() && j.contains("length") && j["length"].is_number() && j["length"].get<double>() >= 0.0) {
     length_ = j["length"].get<double>();
     if (j.contains("frameRate") && j["frameRate"].is_number() && j["frameRate"].get<double>() > 0.0)

@@ -1,16 +1,17 @@
 #include "platform/java/StandInCallMethod.h"
 
-#include <atomic>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Files.h"
+#include "platform/core/Json.h"
 #include "platform/engine/Paths.h"
 #include "platform/java/Exception.h"
 #include "platform/java/Host.h"
@@ -44,10 +45,13 @@ auto WithFacts(F&& f) {
 }
 
 constexpr std::string_view kAssetsPrefix = "assets/";
+// The largest packaged file read or copied.
+constexpr std::size_t kMaxAssetBytes = 256u << 20;
 
 // The file of an asset name inside the modelled package, or nothing for a name that
 // leaves it.
 std::optional<fs::path> AssetFile(const std::string& name) {
+  if (!core::files::NamesFile(name)) return std::nullopt;
   fs::path rel = fs::path(name).lexically_normal();
   if (name.empty() || rel.is_absolute() || rel.empty() || *rel.begin() == "..") return std::nullopt;
   return fs::path(engine::Paths::StreamingAssets()) / rel;
@@ -57,40 +61,27 @@ std::optional<fs::path> AssetFile(const std::string& name) {
   throw Exception("java.io.FileNotFoundException", name + " (No such file or directory)");
 }
 
+// A packaged file: a regular file of the read-only data folder, read up to the bound.
 ByteArray ReadAsset(const std::string& name) {
   auto file = AssetFile(name);
-  std::error_code ec;
-  if (!file || !fs::is_regular_file(*file, ec)) NotFound(name);
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) NotFound(name);
-  return ByteArray(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!file) NotFound(name);
+  std::string bytes;
+  std::error_code ec = core::files::ReadFile(file->string(), kMaxAssetBytes, bytes);
+  if (ec == std::errc::file_too_large) throw Exception("java.io.IOException", name + " (File too large)");
+  if (ec) NotFound(name);
+  return ByteArray(bytes.begin(), bytes.end());
 }
 
 // Copies an asset to `target` through a temporary beside it, so a failed copy leaves
 // any old target whole. Raises java.io exceptions.
 void CopyAsset(const std::string& name, const std::string& target) {
+  if (!core::files::NamesFile(target)) throw Exception("java.io.FileNotFoundException", "Invalid file path");
   ByteArray bytes = ReadAsset(name);
-  static std::atomic<unsigned> counter{0};
-  fs::path to(target);
-  fs::path tmp = to;
-  tmp += ".copy" + std::to_string(counter.fetch_add(1)) + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw Exception("java.io.FileNotFoundException", target + " (No such file or directory)");
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      throw Exception("java.io.IOException", "write failed: " + target);
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, to, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    throw Exception("java.io.IOException", "rename failed: " + target);
-  }
+  std::error_code ec = core::files::ReplaceFile(target, bytes);
+  if (ec == std::errc::no_such_file_or_directory || ec == std::errc::permission_denied ||
+      ec == std::errc::is_a_directory || ec == std::errc::not_a_directory)
+    throw Exception("java.io.FileNotFoundException", target + " (" + ec.message() + ")");
+  if (ec) throw Exception("java.io.IOException", "write failed: " + target + " (" + ec.message() + ")");
 }
 
 bool TryCopy(const std::string& name, const std::string& target) {
@@ -226,7 +217,7 @@ DeviceFacts ParseFacts(const nlohmann::json& j, const std::string& source) {
     } else if (key == "versionCode") {
       integer(key, v, f.versionCode);
     } else if (key == "batteryState") {
-      if (!v.is_number()) throw fail(key, "a number");
+      if (!v.is_number() || !(std::fabs(v.get<double>()) <= FLT_MAX)) throw fail(key, "a number");
       f.batteryState = v.get<float>();
     } else if (key == "metaData") {
       if (!v.is_object()) throw fail(key, "an object of names to whole numbers");
@@ -240,11 +231,10 @@ DeviceFacts ParseFacts(const nlohmann::json& j, const std::string& source) {
 
 DeviceFacts ParseFacts(const std::string& jsonText, const std::string& source) {
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(jsonText);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw DeviceProfileError("device file " + source + ": not valid JSON at byte " + std::to_string(e.byte));
-  }
+  core::JsonError e;
+  if (!core::ParseJson(jsonText, j, &e))
+    throw DeviceProfileError("device file " + source + ": not valid JSON" +
+                             (e.byte ? " at byte " + std::to_string(*e.byte) : ": " + e.message));
   return ParseFacts(j, source);
 }
 

@@ -1,9 +1,9 @@
 #include "platform/java/StandInDevice.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/core/Files.h"
+#include "platform/core/Json.h"
 
 #include "platform/java/Host.h"
 #include "platform/java/Registry.h"
@@ -74,11 +74,10 @@ void SetStorageGranted(bool write, bool read) {
 
 DeviceProfile ParseProfile(const std::string& text, const std::string& source) {
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw DeviceProfileError("device file " + source + ": not valid JSON at byte " + std::to_string(e.byte));
-  }
+  core::JsonError e;
+  if (!core::ParseJson(text, j, &e))
+    throw DeviceProfileError("device file " + source + ": not valid JSON" +
+                             (e.byte ? " at byte " + std::to_string(*e.byte) : ": " + e.message));
   if (!j.is_object()) throw DeviceProfileError("device file " + source + ": expected a JSON object");
   DeviceProfile p;
   auto fail = [&](const std::string& key, const char* want) {
@@ -124,11 +123,13 @@ DeviceProfile ParseProfile(const std::string& text, const std::string& source) {
 }
 
 DeviceProfile LoadProfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DeviceProfileError("device file not found: " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseProfile(text.str(), path);
+  std::string text;
+  if (std::error_code ec = core::files::ReadFile(path, kMaxProfileBytes, text)) {
+    if (ec == std::errc::file_too_large)
+      throw DeviceProfileError("device file " + path + ": larger than " + std::to_string(kMaxProfileBytes) + " bytes");
+    throw DeviceProfileError("device file not found: " + path);
+  }
+  return ParseProfile(text, path);
 }
 
 }  // namespace StandInDevice

@@ -50,7 +50,9 @@ void Install();
 
 DeviceProfile Profile();
 void SetProfile(DeviceProfile profile);
-// Reads a profile from a JSON text or file; unknown keys and wrong kinds are errors.
+// Reads a profile from a JSON text or file (at most kMaxProfileBytes); unknown keys,
+// wrong kinds and malformed JSON are errors.
+inline constexpr std::size_t kMaxProfileBytes = 1u << 20;
 DeviceProfile ParseProfile(const std::string& text, const std::string& source);
 DeviceProfile LoadProfile(const std::string& path);
 // The default profile again.

@@ -227,6 +227,7 @@ TEST_F(DeviceTest, FactsParseFromTheDeviceObjectAndRefuseBadKeys) {
   EXPECT_EQ(f.versionCode, 9);
   EXPECT_EQ(f.systemVersion, "13") << "keys not given keep their defaults";
 
+  const std::string deep(1100, '[');
   struct Bad {
     const char* json;
     const char* message;
@@ -237,6 +238,10 @@ TEST_F(DeviceTest, FactsParseFromTheDeviceObjectAndRefuseBadKeys) {
       {R"({"metaData": {"A": 1.5}})", "device file dev.json: \"device.metaData.A\" expects a whole number"},
       {R"([1])", "device file dev.json: \"device\" expects a JSON object"},
       {R"({"systemModel": )", "device file dev.json: not valid JSON at byte 17"},
+      {R"({"batteryState": 1e999})",
+       "device file dev.json: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
+      {R"({"batteryState": 1e300})", "device file dev.json: \"device.batteryState\" expects a number"},
+      {deep.c_str(), "device file dev.json: not valid JSON at byte 1025"},
   };
   for (const auto& b : bad) {
     EXPECT_EQ(ErrorText([&] { java::StandInCallMethod::ParseFacts(std::string(b.json), "dev.json"); }), b.message)

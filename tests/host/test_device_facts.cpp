@@ -1,6 +1,8 @@
 // Platform facts (battery file, fixed answers), the clipboard, the two relay
 // components, and the device classes driven from scripts.
 
+#include <sys/stat.h>
+
 #include "host/Z5ClipBoard.h"
 #include "host/Z5MemoryManager.h"
 #include "platform/engine/GameObject.h"
@@ -13,7 +15,7 @@ using host::Z5Platform;
 
 struct BatteryCase {
   const char* name;
-  const char* text;  // null: no file; "<dir>": a folder at the path
+  const char* text;  // null: no file; "<dir>": a folder at the path; "<fifo>": a FIFO
   float level;
   const char* error;  // the text after "Failed to read battery power : ", or null
 };
@@ -25,6 +27,8 @@ TEST_P(BatteryLevel, ReadsTheWholeNumberOrLogsAndGivesMinusOne) {
   fs::path file = dir / "capacity";
   if (c.text && std::string(c.text) == "<dir>") {
     fs::create_directories(file);
+  } else if (c.text && std::string(c.text) == "<fifo>") {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
   } else if (c.text) {
     WriteFile(file, c.text);
   }
@@ -50,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BatteryCase{"notANumber", "87%", -1.0f, "Input string was not in a correct format."},
                       BatteryCase{"decimal", "87.5", -1.0f, "Input string was not in a correct format."},
                       BatteryCase{"empty", "", -1.0f, "Input string was not in a correct format."},
-                      BatteryCase{"folder", "<dir>", -1.0f, "Access to the path '%s' is denied."}),
+                      BatteryCase{"folder", "<dir>", -1.0f, "Access to the path '%s' is denied."},
+                      BatteryCase{"fifo", "<fifo>", -1.0f, "Could not find file '%s'."}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(DeviceTest, BatteryFileDefaultsToThePlatformPath) {

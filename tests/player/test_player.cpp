@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "player/Player.h"
@@ -122,6 +123,52 @@ TEST_F(PlayerTest, ExecutableExitsWithStatusTwoAndAMessageOnBadInput) {
   std::ifstream in(err);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_THAT(text, HasSubstr("z5player: game folder not found"));
+}
+
+// Malformed start-up input ends the executable with status 2 and a reason, never an
+// abort or a hang: scenes and device files beyond a double or nested without end.
+TEST_F(PlayerTest, MalformedStartUpInputExitsWithStatusTwo) {
+  std::string deep;
+  for (int i = 0; i < 10000; ++i) deep += R"({"name": "n", "children": [)";
+  deep += R"({"name": "leaf"})";
+  for (int i = 0; i < 10000; ++i) deep += "]}";
+  struct Case {
+    const char* name;
+    std::string scene;
+    std::string device;  // empty: no --device
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"scene number beyond a double", R"({"objects": [{"name": "a", "transform": {"position": [1e999, 0, 0]}}]})", "",
+       "number overflow"},
+      {"scene 10000 deep", R"({"objects": [)" + deep + "]}", "", "nested deeper than"},
+      {"device number beyond a double", R"({"objects": []})", R"({"permissionAnswerFrames": 1e999})",
+       "device file"},
+      {"device facts beyond a double", R"({"objects": []})", R"({"device": {"batteryState": -1e999}})",
+       "not valid JSON"},
+      {"device file a FIFO", R"({"objects": []})", "<fifo>", "device file not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string game = Game(c.scene);
+    std::string device;
+    if (c.device == "<fifo>") {
+      device = (root_ / "pipe.json").string();
+      fs::remove(device);
+      ASSERT_EQ(::mkfifo(device.c_str(), 0600), 0);
+    } else if (!c.device.empty()) {
+      device = File("device.json", c.device);
+    }
+    const std::string err = (root_ / "err.txt").string();
+    const std::string cmd = std::string(Z5_PLAYER_EXE) + " " + game + " --frames 1 --data " + (root_ / "data").string() +
+                            (device.empty() ? "" : " --device " + device) + " >/dev/null 2>" + err;
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream in(err);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(text, HasSubstr(c.reason));
+  }
 }
 
 TEST_F(PlayerTest, DemoGameRunsFromStartUpThroughASoftRestartToItsEnd) {

@@ -405,6 +405,19 @@ TEST_F(HttpClientTest, BadDateAndUnwritableFolderEndTheDownload) {
   EXPECT_EQ(Outcome().rfind("error:", 0), 0u);
 }
 
+TEST_F(HttpClientTest, AFifoAsTargetOrPartFileEndsTheDownloadAndStays) {
+  // Neither the body's file nor the complete file's place is ever a FIFO: the open
+  // never waits on one, and the rename never replaces one.
+  for (const char* fifo : {"pipe.bin", "pipe2.bin.part"}) {
+    SCOPED_TRACE(fifo);
+    ASSERT_EQ(::mkfifo(P(fifo).c_str(), 0600), 0);
+    const std::string target = std::string(fifo).substr(0, std::string(fifo).find(".bin") + 4);
+    ASSERT_TRUE(Download("/file", target));
+    EXPECT_EQ(Outcome().rfind("error:", 0), 0u) << Outcome();
+    EXPECT_TRUE(fs::is_fifo(P(fifo)));
+  }
+}
+
 TEST_F(HttpClientTest, WorkerPublishesThroughItsSharedState) {
   Z5HttpClient::DownloadState st;
   st.url = Server().Url("/file");

@@ -233,6 +233,26 @@ TEST_F(HttpToolTest, FailedDownloadCallsEveryFunctionButKeepsTheGoodFile) {
   EXPECT_EQ(ReadFile(P("new/missing.bin")), "status 404");
 }
 
+TEST_F(HttpToolTest, DownloadTargetsWithANulByteRequestAndWriteNothing) {
+  MakeHost();
+  WriteFile(P("save.dat"), "keep");
+  const int before = Server().RequestCount("/file");
+  // Both download roads: the failure function gets the reason at once, nothing is asked.
+  Run(R"(
+    SIZE = Z5HttpLuaTool.Download(URL .. '/file', DIR .. '/save.dat\0.bak',
+      function(b) Record('complete') end, function() Record('progress') end, function(err) Record('fail:' .. err) end)
+    Z5HttpClient.Download(URL .. '/file', DIR .. '/save.dat\0.part',
+      function() Record('finish') end, function() Record('update') end, function(err) Record('error:' .. err) end))");
+  EXPECT_EQ(Run("return SIZE")[0].AsInteger(), -1);
+  Step(5);
+  resources::Z5HttpClient::JoinWorkers();
+  Step(2);
+  EXPECT_THAT(Records(), ElementsAre("fail:Null character in path.", "error:Null character in path."));
+  EXPECT_EQ(Server().RequestCount("/file"), before);
+  EXPECT_EQ(ReadFile(P("save.dat")), "keep");
+  EXPECT_FALSE(fs::exists(P("save.dat.part")));
+}
+
 TEST_F(HttpToolTest, DownloadWithoutLengthReturnsMinusOneAndStillDownloads) {
   MakeHost();
   Run("SIZE = Z5HttpLuaTool.Download(URL .. '/chunked', DIR .. '/c.bin', function(b) Record('complete:' .. #b) end, nil, nil)");

@@ -134,7 +134,7 @@ TEST_F(ResourceManagerTest, CopyWritesTheRawBytesOrSaysWhatFailed) {
       {"a folder as target", "config/settings.json", persistent.string(), "is denied"},
       {"empty target", "config/settings.json", "", "empty"},
       {"NUL in the target", "config/settings.json", (persistent / "y.json").string() + std::string("\0z", 2),
-       "Could not find a part"},
+       "Null character in path."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

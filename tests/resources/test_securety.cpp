@@ -76,7 +76,7 @@ TEST_F(FileMd5Test, PathsThatNameNoReadableFileRaiseWithThePrefix) {
       {"missing", P("none.txt"), "Could not find a part of the path"},
       {"folder", P("folder"), "is denied"},
       {"fifo (never opened for reading)", P("fifo"), "Could not find a part of the path"},
-      {"NUL in the path", P("folder") + std::string("\0x", 2), "Could not find a part of the path"},
+      {"NUL in the path", P("folder") + std::string("\0x", 2), "Null character in path."},
       {"empty", "", "Could not find a part of the path"},
   };
   for (const Case& c : cases) {

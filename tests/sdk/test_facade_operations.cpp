@@ -2,6 +2,7 @@
 // package type, the storage permission check and the host's gate, the phone and
 // Facebook forwarding, and the iOS payment facade.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -275,12 +276,18 @@ TEST_F(FacadeOperationTest, SharePhotoPassesTheFileBytesOrRaises) {
   Run("TolvaSDKControl.FacebookSharePhoto('" + photo.string() + "')");
   ASSERT_EQ(shared.size(), 1u);
   EXPECT_EQ(shared[0], (std::vector<std::uint8_t>{0xff, 0xd8, 0x00, 'j', 'p', 'e', 'g', 0xff, 0xd9}));
-  EXPECT_NE(testfx::ErrorOf(*runtime_, "TolvaSDKControl.FacebookSharePhoto('" + (dir / "missing.jpg").string() + "')")
-                .find("cannot read"),
-            std::string::npos);
-  // A folder is no readable file either.
-  EXPECT_NE(testfx::ErrorOf(*runtime_, "TolvaSDKControl.FacebookSharePhoto('" + dir.string() + "')").find("cannot read"),
-            std::string::npos);
+  // A folder, a FIFO (nothing writes to it), an endless device and a cut path read as a
+  // missing file does: an error at once, nothing shared, nothing waited on.
+  const auto fifo = dir / "pipe.jpg";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string unreadable[] = {"'" + (dir / "missing.jpg").string() + "'", "'" + dir.string() + "'",
+                                    "'" + fifo.string() + "'", "'/dev/zero'", "'/dev/urandom'",
+                                    "'" + photo.string() + "\\0.bak'"};
+  for (const std::string& path : unreadable) {
+    std::string error = testfx::ErrorOf(*runtime_, "TolvaSDKControl.FacebookSharePhoto(" + path + ")");
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << path << ": " << error;
+    EXPECT_EQ(error.find('\0'), std::string::npos) << path;
+  }
   EXPECT_EQ(shared.size(), 1u);
   Run("TolvaSDKControl.SetGameFacebookAppId('1234') TolvaSDKControl.SetGameFacebookAppName('Demo')");
   EXPECT_EQ(appId, "1234");

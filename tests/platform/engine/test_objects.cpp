@@ -346,3 +346,26 @@ TEST_F(ObjectsTest, AddingToADestroyedObjectFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObjectsTest, TreesOfAnyDepthAreWalkedAndDestroyedWithoutRecursion) {
+  // Far deeper than any stack would take one frame per level.
+  constexpr int kDepth = 100000;
+  GameObject* root = GameObject::Create("root");
+  root->AddComponent<Speaker>();
+  GameObject* cur = root;
+  detail::BeginBuild();  // built asleep, as a scene is
+  for (int i = 0; i < kDepth; ++i) {
+    GameObject* next = GameObject::Create("n");
+    detail::Reparent(next, cur);
+    cur = next;
+  }
+  detail::EndBuild();
+  Ref<GameObject> leaf(cur);
+  Object::DestroyImmediate(root);
+  EXPECT_FALSE(leaf);
+  EXPECT_TRUE(GameObject::AllObjects().empty());
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -223,6 +224,93 @@ TEST_F(ScenesTest, ErrorsNameTheFileAndWhatIsWrong) {
   }
   std::string missing = What([] { SceneManager::LoadSceneImmediate("absent"); });
   EXPECT_NE(missing.find("absent.scene.json"), std::string::npos) << missing;
+}
+
+// An object `depth` levels deep through "children", the deepest named "leaf".
+std::string Chain(std::size_t depth) {
+  std::string open, close;
+  for (std::size_t i = 1; i < depth; ++i) {
+    open += R"({"name": "n", "children": [)";
+    close += "]}";
+  }
+  return open + R"({"name": "leaf"})" + close;
+}
+
+TEST_F(ScenesTest, MalformedScenesAreRefusedNeverCrashOrHang) {
+  struct Case {
+    const char* name;
+    std::string text;  // empty: a FIFO stands where the file should be
+    const char* mention;
+  };
+  const Case cases[] = {
+      {"number beyond a double", R"({"objects": [{"name": "a", "components": [{"type": "Spinner", "fields": {"speed": 1e999}}]}]})",
+       "number overflow"},
+      {"number beyond a double in a pose", R"({"objects": [{"name": "a", "transform": {"position": [0, -1e999, 0]}}]})",
+       "number overflow"},
+      {"children 10000 deep", R"({"objects": [)" + Chain(10000) + "]}", "nested deeper than"},
+      {"children 300 deep", R"({"objects": [)" + Chain(300) + "]}", "objects nested deeper than 256"},
+      {"integer field beyond int", R"({"objects": [{"name": "a", "components": [{"type": "Spinner", "fields": {"count": 10000000000}}]}]})",
+       "field 'count' expects an integer"},
+      {"integral float beyond int", R"({"objects": [{"name": "a", "components": [{"type": "Spinner", "fields": {"count": 1e10}}]}]})",
+       "field 'count' expects an integer"},
+      {"layer beyond int", R"({"objects": [{"name": "a", "layer": 1000000000000000000}]})", "\"layer\" must be an integer"},
+      {"a FIFO", "", "cannot open the file"},
+  };
+  Write("first.scene.json", kFirst);
+  SceneManager::LoadSceneImmediate("first");
+  LogCapture log;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir / "bad.scene.json");
+    if (c.text.empty())
+      ASSERT_EQ(::mkfifo((dir / "bad.scene.json").c_str(), 0600), 0);
+    else
+      Write("bad.scene.json", c.text);
+    std::string what = What([] { SceneManager::LoadSceneImmediate("bad"); });
+    EXPECT_NE(what.find("bad.scene.json"), std::string::npos) << what;
+    EXPECT_NE(what.find(c.mention), std::string::npos) << what;
+    // The soft restart's road: logged, and the scene stays.
+    SceneManager::LoadScene("bad");
+    Engine::Step(0.0f);
+    EXPECT_TRUE(log.Contains(LogType::Error, c.text.empty() ? "couldn't be loaded" : c.mention));
+    EXPECT_NE(GameObject::Find("host"), nullptr) << "the current scene stays";
+    EXPECT_EQ(GameObject::Find("a"), nullptr);
+    EXPECT_EQ(GameObject::Find("n"), nullptr);
+  }
+  // Templates read the same way.
+  for (const auto& c : cases) {
+    if (c.text.empty()) continue;
+    SCOPED_TRACE(c.name);
+    // {"objects": [X]} as {"object": X}
+    std::string text = R"({"object": )" + c.text.substr(13, c.text.size() - 15) + "}";
+    std::string what = What([&] { Instantiate(ObjectTemplate::FromText(text, "bad.prefab")); });
+    EXPECT_NE(what.find("bad.prefab"), std::string::npos) << what;
+    EXPECT_NE(what.find(c.mention), std::string::npos) << what;
+  }
+  nlohmann::json deep = nlohmann::json::parse(Chain(257));
+  EXPECT_NE(What([&] { ObjectTemplate::FromJson(deep, "code"); }).find("objects nested deeper than 256"),
+            std::string::npos);
+}
+
+TEST_F(ScenesTest, LargeScenesWithinTheBoundsLoad) {
+  std::string wide = R"({"objects": [)";
+  for (int i = 0; i < 3000; ++i) wide += std::string(i ? "," : "") + R"({"name": "w)" + std::to_string(i) + R"("})";
+  Write("wide.scene.json", wide + "]}");
+  SceneManager::LoadSceneImmediate("wide");
+  EXPECT_EQ(GameObject::RootObjects().size(), 3000u);
+  Write("deep.scene.json", R"({"objects": [)" + Chain(kMaxObjectDepth) + "]}");
+  SceneManager::LoadSceneImmediate("deep");
+  GameObject* leaf = GameObject::Find("leaf");
+  ASSERT_NE(leaf, nullptr);
+  std::size_t depth = 1;
+  for (Transform* t = leaf->transform(); t->parent(); t = t->parent()) ++depth;
+  EXPECT_EQ(depth, kMaxObjectDepth);
+  GameObject* deepRoot = GameObject::RootObjects().front();
+  ASSERT_NE(Instantiate(ObjectTemplate::FromText(
+                R"({"object": )" + Chain(kMaxObjectDepth) + "}", "deep.prefab")),
+            nullptr);
+  Object::DestroyImmediate(deepRoot);
+  EXPECT_EQ(GameObject::Find("leaf") != nullptr, true) << "the instantiated copy remains";
 }
 
 TEST_F(ScenesTest, DeferredLoadFailuresAreLoggedAndTheSceneStays) {
