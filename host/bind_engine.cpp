@@ -1,6 +1,6 @@
 // The small engine surface scripts use to reach the program's classes: objects and
 // components by type name, transforms, the value types, scene loads (the soft restart),
-// quitting, time and the log.
+// quitting, time, the log, and the input (touches and the mouse).
 
 #include <string>
 
@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Paths.h"
@@ -188,12 +189,55 @@ void BindStatics(lua::Registrar& r) {
       .StaticMethod("LogError", [](std::string m) { engine::Debug::LogError(m); });
 }
 
+// The frame's touches and mouse, as the engine's input reads them.
+void BindInput(lua::Registrar& r) {
+  using engine::Touch;
+  r.Enum("TouchPhase", {{"Began", 0}, {"Moved", 1}, {"Stationary", 2}, {"Ended", 3}, {"Canceled", 4}});
+  r.Enum("TouchType", {{"Direct", 0}, {"Indirect", 1}, {"Stylus", 2}});
+  r.Class<Touch>("Touch")
+      .Constructor<>()
+      .Field("fingerId", &Touch::fingerId)
+      .Field("position", &Touch::position)
+      .Field("rawPosition", &Touch::rawPosition)
+      .Field("deltaPosition", &Touch::deltaPosition)
+      .Field("deltaTime", &Touch::deltaTime)
+      .Field("tapCount", &Touch::tapCount)
+      .Field("phase", &Touch::phase)
+      .Field("type", &Touch::type)
+      .Field("pressure", &Touch::pressure)
+      .Field("maximumPossiblePressure", &Touch::maximumPossiblePressure);
+  namespace In = engine::Input;
+  r.StaticClass("Input")
+      .StaticProperty("touchCount", [] { return In::touchCount(); })
+      .StaticProperty("touches", [] { return In::touches(); })
+      .StaticProperty("touchSupported", [] { return In::touchSupported(); })
+      .StaticProperty("multiTouchEnabled", [] { return In::multiTouchEnabled(); },
+                      [](bool on) { In::set_multiTouchEnabled(on); })
+      .StaticProperty("mousePresent", [] { return In::mousePresent(); })
+      .StaticProperty("mousePosition", [] { return In::mousePosition(); })
+      .StaticProperty("mouseScrollDelta", [] { return In::mouseScrollDelta(); })
+      .StaticMethod("GetTouch",
+                    [](int i) -> Touch {
+                      if (i < 0 || i >= In::touchCount()) lua::RaiseError("Index out of bounds.");
+                      return In::GetTouch(i);
+                    })
+      .StaticMethod("GetMouseButton", [](int b) { return In::GetMouseButton(b); })
+      .StaticMethod("GetMouseButtonDown", [](int b) { return In::GetMouseButtonDown(b); })
+      .StaticMethod("GetMouseButtonUp", [](int b) { return In::GetMouseButtonUp(b); })
+      .StaticMethod("GetButton", [](std::string n) { return In::GetButton(n); })
+      .StaticMethod("GetButtonDown", [](std::string n) { return In::GetButtonDown(n); })
+      .StaticMethod("GetButtonUp", [](std::string n) { return In::GetButtonUp(n); })
+      .StaticMethod("GetAxis", [](std::string n) { return In::GetAxis(n); })
+      .StaticMethod("GetAxisRaw", [](std::string n) { return In::GetAxisRaw(n); });
+}
+
 }  // namespace
 
 void BindEngine(lua::Registrar& r) {
   BindValues(r);
   BindObjects(r);
   BindStatics(r);
+  BindInput(r);
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "player/Events.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Messages.h"
 #include "player/Player.h"
 
@@ -38,6 +40,34 @@ void RunLowMemory(const Event&) {
   }
   for (auto& t : targets)
     if (engine::GameObject* go = t.get()) go->SendMessage("ReceivedMemoryWarning", "");
+}
+
+// A touch line's phase: its name or the engine's number for it.
+std::optional<engine::TouchPhase> TouchPhaseOf(std::string_view word) {
+  static constexpr std::string_view kNames[] = {"began", "moved", "stationary", "ended", "canceled"};
+  for (size_t i = 0; i < std::size(kNames); ++i)
+    if (word == kNames[i] || (word.size() == 1 && word[0] == static_cast<char>('0' + i)))
+      return static_cast<engine::TouchPhase>(i);
+  return std::nullopt;
+}
+
+void CheckTouch(const Event& e) {
+  std::optional<std::int32_t> finger = core::ParseInt32(e.args[0]);
+  if (!finger || *finger < 0 || e.args[0].find_first_not_of("0123456789") != std::string::npos)
+    throw std::invalid_argument("the finger must be a whole number of 0 or more, not '" + e.args[0] + "'");
+  if (!TouchPhaseOf(e.args[1]))
+    throw std::invalid_argument("the phase must be began, moved, stationary, ended or canceled (or 0 to 4), not '" +
+                                e.args[1] + "'");
+  for (int i = 2; i < 4; ++i) {
+    std::optional<float> v = core::ParseFloat(e.args[static_cast<size_t>(i)]);
+    if (!v || !std::isfinite(*v))
+      throw std::invalid_argument("the position must be two numbers (screen pixels), not '" + e.args[static_cast<size_t>(i)] + "'");
+  }
+}
+
+void RunTouch(const Event& e) {
+  engine::Input::FeedTouch(*core::ParseInt32(e.args[0]), *TouchPhaseOf(e.args[1]),
+                           {*core::ParseFloat(e.args[2]), *core::ParseFloat(e.args[3])});
 }
 
 // The text argument: the escapes \n, \t and \\ resolved.
@@ -141,6 +171,7 @@ const std::vector<EventKind>& EventKinds() {
       {"message", "OBJECT METHOD TEXT", 2, true, nullptr, &RunMessage},
       {"low-memory", "", 0, false, nullptr, &RunLowMemory},
       {"quit", "", 0, false, nullptr, [](const Event&) { engine::Application::Quit(); }},
+      {"touch", "FINGER PHASE X Y", 4, false, &CheckTouch, &RunTouch},
   };
   return kinds;
 }

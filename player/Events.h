@@ -15,6 +15,11 @@
 //                                  \n, \t and \\; it may be empty
 //   N low-memory                   the system's low-memory warning
 //   N quit                         the application is asked to quit
+//   N touch FINGER PHASE X Y       a finger on the screen: FINGER a whole number (the
+//                                  finger id), PHASE began, moved, stationary, ended or
+//                                  canceled (or 0 to 4), X and Y screen pixels from the
+//                                  bottom-left corner; the touch is in the engine's input
+//                                  from that frame (each finger changes once a frame)
 //
 // The events of frame N run at the start of that frame, before its first update, in the
 // order of the file (lines need not be sorted by frame). A malformed line is refused,

@@ -102,7 +102,7 @@ const char* Usage() {
          "                 what the microphone hears: sine (440 Hz, the default), sine:HZ,\n"
          "                 silence, a sound file's path, or none (no microphone)\n"
          "  --events FILE  outside events by frame: N pause, N resume, N message OBJECT METHOD TEXT,\n"
-         "                 N low-memory, N quit\n"
+         "                 N low-memory, N quit, N touch FINGER PHASE X Y\n"
          "  --help         print this and exit\n";
 }
 

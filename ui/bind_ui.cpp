@@ -9,6 +9,7 @@
 #include "platform/core/Utf.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/CanvasUpdateRegistry.h"
 #include "platform/engine/ui/UIFields.h"
 #include "platform/engine/ui/UIWidgets.h"
@@ -16,6 +17,11 @@
 #include "platform/lua/Lua.h"
 #include "ui/TextExtend.h"
 #include "ui/VerticalTextLayout.h"
+#include "ui/Z5UIButtonEffect.h"
+#include "ui/Z5UIButtonExtend.h"
+#include "ui/Z5UIButtonExtendCS.h"
+#include "ui/Z5UIEvent.h"
+#include "ui/Z5UIEventTrigger.h"
 
 namespace ui {
 
@@ -94,6 +100,11 @@ void BindToolkit(lua::Registrar& r) {
       .Property("pixelPerfect", [](const Canvas& c) { return c.pixelPerfect; },
                 [](Canvas& c, bool on) { c.pixelPerfect = on; })
       .Property("isRootCanvas", [](const Canvas& c) { return c.isRootCanvas(); })
+      .Property("sortingOrder", [](const Canvas& c) { return c.sortingOrder; }, [](Canvas& c, int v) { c.sortingOrder = v; })
+      .Property("overrideSorting", [](const Canvas& c) { return c.overrideSorting; },
+                [](Canvas& c, bool on) { c.overrideSorting = on; })
+      .Property("worldCamera", [](const Canvas& c) { return c.worldCamera.get(); },
+                [](Canvas& c, Camera* cam) { c.worldCamera = cam; })
       .StaticMethod("ForceUpdateCanvases", [] { CanvasUpdateRegistry::PerformUpdate(); });
   r.Class<CanvasRenderer>("CanvasRenderer")
       .Base<Component>()
@@ -295,6 +306,404 @@ void BindTextExtend(lua::Registrar& r) {
       .Property("UpScale", [](const T& t) { return t.UpScale(); });
 }
 
+// The event system's surface: event data, raycasts, the selection, and the widgets' events
+// (which scripts bind through the host's listener adapter).
+void BindEventSystem(lua::Registrar& r) {
+  using namespace engine;
+  using GO = GameObject;
+  r.Enum("EventTriggerType", {{"PointerEnter", 0},
+                              {"PointerExit", 1},
+                              {"PointerDown", 2},
+                              {"PointerUp", 3},
+                              {"PointerClick", 4},
+                              {"Drag", 5},
+                              {"Drop", 6},
+                              {"Scroll", 7},
+                              {"UpdateSelected", 8},
+                              {"Select", 9},
+                              {"Deselect", 10},
+                              {"Move", 11},
+                              {"InitializePotentialDrag", 12},
+                              {"BeginDrag", 13},
+                              {"EndDrag", 14},
+                              {"Submit", 15},
+                              {"Cancel", 16}});
+  r.Enum("MoveDirection", {{"Left", 0}, {"Up", 1}, {"Right", 2}, {"Down", 3}, {"None", 4}});
+
+  r.Class<RaycastResult>("RaycastResult")
+      .Constructor<>()
+      .Property("gameObject", [](const RaycastResult& h) { return h.gameObject.get(); },
+                [](RaycastResult& h, GO* go) { h.gameObject = go; })
+      .Property("module", [](const RaycastResult& h) { return h.module.get(); })
+      .Field("distance", &RaycastResult::distance)
+      .Field("index", &RaycastResult::index)
+      .Field("depth", &RaycastResult::depth)
+      .Field("sortingLayer", &RaycastResult::sortingLayer)
+      .Field("sortingOrder", &RaycastResult::sortingOrder)
+      .Field("worldPosition", &RaycastResult::worldPosition)
+      .Field("worldNormal", &RaycastResult::worldNormal)
+      .Field("screenPosition", &RaycastResult::screenPosition)
+      .Property("isValid", [](const RaycastResult& h) { return h.isValid(); })
+      .Method("Clear", [](RaycastResult& h) { h.Clear(); });
+
+  auto fresh = [](EventSystem* es, auto data) {
+    if (es) {
+      data->currentInputModule = es->currentInputModule();
+      data->selectedObject = es->currentSelectedGameObject();
+    }
+    return data;
+  };
+  r.Class<BaseEventData>("BaseEventData")
+      .Constructor([fresh] { return fresh(nullptr, std::make_shared<BaseEventData>()); })
+      .Constructor([fresh](EventSystem* es) { return fresh(es, std::make_shared<BaseEventData>()); })
+      .Property("used", [](const BaseEventData& d) { return d.used(); })
+      .Method("Use", [](BaseEventData& d) { d.Use(); })
+      .Method("Reset", [](BaseEventData& d) { d.Reset(); })
+      .Property("selectedObject", [](const BaseEventData& d) { return d.selectedObject.get(); },
+                [](BaseEventData& d, GO* go) { d.selectedObject = go; })
+      .Property("currentInputModule", [](const BaseEventData& d) { return d.currentInputModule.get(); });
+  r.Class<AxisEventData>("AxisEventData")
+      .Base<BaseEventData>()
+      .Constructor([fresh] { return fresh(nullptr, std::make_shared<AxisEventData>()); })
+      .Constructor([fresh](EventSystem* es) { return fresh(es, std::make_shared<AxisEventData>()); })
+      .Field("moveVector", &AxisEventData::moveVector)
+      .Field("moveDir", &AxisEventData::moveDir);
+
+  using P = PointerEventData;
+  auto go = [](Ref<GO> P::*member) {
+    return std::make_pair([member](const P& d) { return (d.*member).get(); },
+                          [member](P& d, GO* g) { d.*member = g; });
+  };
+  auto b = r.Class<P>("PointerEventData");
+  b.Base<BaseEventData>()
+      .Enum("InputButton", {{"Left", 0}, {"Right", 1}, {"Middle", 2}})
+      .Constructor([fresh] { return fresh(nullptr, std::make_shared<P>()); })
+      .Constructor([fresh](EventSystem* es) { return fresh(es, std::make_shared<P>()); })
+      .Field("pointerId", &P::pointerId)
+      .Field("position", &P::position)
+      .Field("delta", &P::delta)
+      .Field("pressPosition", &P::pressPosition)
+      .Field("scrollDelta", &P::scrollDelta)
+      .Field("button", &P::button)
+      .Field("clickCount", &P::clickCount)
+      .Field("clickTime", &P::clickTime)
+      .Field("eligibleForClick", &P::eligibleForClick)
+      .Field("dragging", &P::dragging)
+      .Field("useDragThreshold", &P::useDragThreshold)
+      .Field("pointerCurrentRaycast", &P::pointerCurrentRaycast)
+      .Field("pointerPressRaycast", &P::pointerPressRaycast)
+      .Property("hovered",
+                [](const P& d) {
+                  std::vector<GO*> out;
+                  for (auto& h : d.hovered)
+                    if (GO* g = h.get()) out.push_back(g);
+                  return out;
+                })
+      .Method("IsPointerMoving", [](const P& d) { return d.IsPointerMoving(); })
+      .Method("IsScrolling", [](const P& d) { return d.IsScrolling(); });
+  for (auto [name, member] : {std::pair{"pointerEnter", &P::pointerEnter}, std::pair{"pointerPress", &P::pointerPress},
+                              std::pair{"rawPointerPress", &P::rawPointerPress}, std::pair{"lastPress", &P::lastPress},
+                              std::pair{"pointerDrag", &P::pointerDrag}, std::pair{"pointerClick", &P::pointerClick}}) {
+    auto [get, set] = go(member);
+    b.Property(name, get, set);
+  }
+
+  r.Class<BaseRaycaster>("BaseRaycaster").Base<UIBehaviour>();
+  r.Class<GraphicRaycaster>("GraphicRaycaster")
+      .Base<BaseRaycaster>()
+      .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+  r.Class<BaseInputModule>("BaseInputModule").Base<UIBehaviour>();
+  r.Class<PointerInputModule>("PointerInputModule").Base<BaseInputModule>();
+  using SIM = StandaloneInputModule;
+  r.Class<SIM>("StandaloneInputModule")
+      .Base<PointerInputModule>()
+      .Field("horizontalAxis", &SIM::horizontalAxis)
+      .Field("verticalAxis", &SIM::verticalAxis)
+      .Field("submitButton", &SIM::submitButton)
+      .Field("cancelButton", &SIM::cancelButton)
+      .Field("inputActionsPerSecond", &SIM::inputActionsPerSecond)
+      .Field("repeatDelay", &SIM::repeatDelay)
+      .Field("forceModuleActive", &SIM::forceModuleActive);
+
+  r.Class<EventSystem>("EventSystem")
+      .Base<UIBehaviour>()
+      .StaticProperty("current", [] { return EventSystem::current(); })
+      .Property("currentSelectedGameObject", [](const EventSystem& e) { return e.currentSelectedGameObject(); })
+      .Property("firstSelectedGameObject", [](const EventSystem& e) { return e.firstSelectedGameObject.get(); },
+                [](EventSystem& e, GO* g) { e.firstSelectedGameObject = g; })
+      .Property("alreadySelecting", [](const EventSystem& e) { return e.alreadySelecting(); })
+      .Property("currentInputModule", [](const EventSystem& e) { return e.currentInputModule(); })
+      .Field("sendNavigationEvents", &EventSystem::sendNavigationEvents)
+      .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
+      .Method("SetSelectedGameObject", [](EventSystem& e, GO* g) { e.SetSelectedGameObject(g); })
+      .Method("SetSelectedGameObject", [](EventSystem& e, GO* g, BaseEventData* d) { e.SetSelectedGameObject(g, d); })
+      .Method("IsPointerOverGameObject", [](const EventSystem& e) { return e.IsPointerOverGameObject(); })
+      .Method("IsPointerOverGameObject", [](const EventSystem& e, int id) { return e.IsPointerOverGameObject(id); })
+      // The hits at the data's position, front first, as a table.
+      .Method("RaycastAll", [](EventSystem& e, P& d) {
+        std::vector<RaycastResult> out;
+        e.RaycastAll(d, out);
+        return out;
+      });
+
+  // The widgets' events: the listener adapter binds them; scripts may also fire them.
+  r.Class<UIEventBase>("UnityEvent")
+      .Method("GetListenerCount", [](const UIEventBase& e) { return e.GetListenerCount(); })
+      .Method("RemoveAllListeners", [](UIEventBase& e) { e.RemoveAllListeners(); });
+  r.Class<ButtonClickedEvent>("ButtonClickedEvent").Base<UIEventBase>().Method("Invoke", [](ButtonClickedEvent& e) {
+    e.Invoke();
+  });
+  r.Class<ToggleEvent>("ToggleEvent").Base<UIEventBase>().Method("Invoke", [](ToggleEvent& e, bool v) { e.Invoke(v); });
+  r.Class<SliderEvent>("SliderEvent").Base<UIEventBase>().Method("Invoke", [](SliderEvent& e, float v) { e.Invoke(v); });
+  r.Class<DropdownEvent>("DropdownEvent").Base<UIEventBase>().Method("Invoke", [](DropdownEvent& e, int v) {
+    e.Invoke(v);
+  });
+  r.Class<ScrollRectEvent>("ScrollRectEvent").Base<UIEventBase>().Method("Invoke", [](ScrollRectEvent& e, const Vector2& v) {
+    e.Invoke(v);
+  });
+  r.Class<TriggerEvent>("TriggerEvent").Base<UIEventBase>().Method("Invoke", [](TriggerEvent& e, BaseEventData* d) {
+    e.Invoke(d);
+  });
+
+  std::initializer_list<std::pair<const char*, lua_Integer>> transitions = {
+      {"None", 0}, {"ColorTint", 1}, {"SpriteSwap", 2}, {"Animation", 3}};
+  r.Class<Selectable>("Selectable")
+      .Base<UIBehaviour>()
+      .Enum("Transition", transitions)
+      .Property("interactable", [](const Selectable& s) { return s.interactable(); },
+                [](Selectable& s, bool on) { s.set_interactable(on); })
+      .Property("transition", [](const Selectable& s) { return s.transition; },
+                [](Selectable& s, Selectable::Transition t) { s.transition = t; })
+      .Property("targetGraphic", [](const Selectable& s) { return s.targetGraphic.get(); },
+                [](Selectable& s, Graphic* g) { s.targetGraphic = g; })
+      .Method("IsInteractable", [](const Selectable& s) { return s.IsInteractable(); })
+      .Method("Select", [](Selectable& s) { s.Select(); });
+  r.Class<Button>("Button").Base<Selectable>().Property("onClick", [](Button& b) { return &b.onClick; });
+  r.Class<Toggle>("Toggle")
+      .Base<Selectable>()
+      .Property("isOn", [](const Toggle& t) { return t.isOn(); }, [](Toggle& t, bool on) { t.set_isOn(on); })
+      .Property("onValueChanged", [](Toggle& t) { return &t.onValueChanged; })
+      .Method("SetIsOnWithoutNotify", [](Toggle& t, bool on) { t.SetIsOnWithoutNotify(on); });
+  r.Class<Slider>("Slider")
+      .Base<Selectable>()
+      .Property("value", [](const Slider& s) { return s.value(); }, [](Slider& s, float v) { s.set_value(v); })
+      .Property("minValue", [](const Slider& s) { return s.minValue(); }, [](Slider& s, float v) { s.set_minValue(v); })
+      .Property("maxValue", [](const Slider& s) { return s.maxValue(); }, [](Slider& s, float v) { s.set_maxValue(v); })
+      .Property("wholeNumbers", [](const Slider& s) { return s.wholeNumbers(); },
+                [](Slider& s, bool on) { s.set_wholeNumbers(on); })
+      .Property("normalizedValue", [](const Slider& s) { return s.normalizedValue(); },
+                [](Slider& s, float v) { s.set_normalizedValue(v); })
+      .Property("direction", [](const Slider& s) { return s.direction; },
+                [](Slider& s, Slider::Direction d) { s.direction = d; })
+      .Property("fillRect", [](const Slider& s) { return s.fillRect.get(); },
+                [](Slider& s, RectTransform* t) { s.fillRect = t; })
+      .Property("handleRect", [](const Slider& s) { return s.handleRect.get(); },
+                [](Slider& s, RectTransform* t) { s.handleRect = t; })
+      .Property("onValueChanged", [](Slider& s) { return &s.onValueChanged; })
+      .Method("SetValueWithoutNotify", [](Slider& s, float v) { s.SetValueWithoutNotify(v); });
+  r.Class<Dropdown>("Dropdown")
+      .Base<Selectable>()
+      .Property("value", [](const Dropdown& d) { return d.value(); }, [](Dropdown& d, int v) { d.set_value(v); })
+      .Property("onValueChanged", [](Dropdown& d) { return &d.onValueChanged; })
+      .Property("optionCount", [](const Dropdown& d) { return static_cast<int>(d.options.size()); })
+      .Property("captionText", [](const Dropdown& d) { return d.captionText.get(); },
+                [](Dropdown& d, Text* t) { d.captionText = t; })
+      .Method("AddOptions", [](Dropdown& d, std::vector<std::string> texts) { d.AddOptions(texts); })
+      .Method("ClearOptions", [](Dropdown& d) { d.ClearOptions(); })
+      .Method("RefreshShownValue", [](Dropdown& d) { d.RefreshShownValue(); })
+      .Method("SetValueWithoutNotify", [](Dropdown& d, int v) { d.SetValueWithoutNotify(v); })
+      .Method("Show", [](Dropdown& d) { d.Show(); })
+      .Method("Hide", [](Dropdown& d) { d.Hide(); });
+  r.Class<ScrollRect>("ScrollRect")
+      .Base<UIBehaviour>()
+      .Property("normalizedPosition", [](const ScrollRect& s) { return s.normalizedPosition(); },
+                [](ScrollRect& s, const Vector2& p) { s.set_normalizedPosition(p); })
+      .Property("horizontalNormalizedPosition", [](const ScrollRect& s) { return s.horizontalNormalizedPosition(); },
+                [](ScrollRect& s, float x) { s.set_horizontalNormalizedPosition(x); })
+      .Property("verticalNormalizedPosition", [](const ScrollRect& s) { return s.verticalNormalizedPosition(); },
+                [](ScrollRect& s, float y) { s.set_verticalNormalizedPosition(y); })
+      .Field("horizontal", &ScrollRect::horizontal)
+      .Field("vertical", &ScrollRect::vertical)
+      .Field("velocity", &ScrollRect::velocity)
+      .Property("content", [](const ScrollRect& s) { return s.content.get(); },
+                [](ScrollRect& s, RectTransform* t) { s.content = t; })
+      .Property("viewport", [](const ScrollRect& s) { return s.viewport.get(); },
+                [](ScrollRect& s, RectTransform* t) { s.viewport = t; })
+      .Property("dragging", [](const ScrollRect& s) { return s.dragging(); })
+      .Property("onValueChanged", [](ScrollRect& s) { return &s.onValueChanged; })
+      .Method("StopMovement", [](ScrollRect& s) { s.StopMovement(); });
+  r.Class<EventTrigger>("EventTrigger")
+      .Base<UIBehaviour>()
+      // A new entry of that kind; its event (base event data) is what listeners bind to.
+      .Method("AddEntry", [](EventTrigger& t, EventTriggerType id) { return &t.AddEntry(id).callback; })
+      .Method("ClearEntries", [](EventTrigger& t) { t.ClearEntries(); })
+      .Property("entryCount", [](const EventTrigger& t) { return static_cast<int>(t.triggers().size()); });
+
+  r.Class<Image>("Image")
+      .Base<MaskableGraphic>()
+      .Property("sprite", [](const Image& i) { return i.sprite.get(); }, [](Image& i, Sprite* s) { i.sprite = s; })
+      .Field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold)
+      .Field("preserveAspect", &Image::preserveAspect)
+      .Property("fillAmount", [](const Image& i) { return i.fillAmount(); }, [](Image& i, float v) { i.set_fillAmount(v); })
+      .Method("SetNativeSize", [](Image& i) { i.SetNativeSize(); });
+  r.Class<CanvasGroup>("CanvasGroup")
+      .Base<Behaviour>()
+      .Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+void BindGestures(lua::Registrar& r) {
+  using engine::PointerEventData;
+  using E = Z5UIEvent;
+  r.Class<E>("Z5UIEvent")
+      .Constructor<>()
+      .Constructor<std::string>()
+      .Method("AddListener", [](E& e, lua::Function f) { e.AddListener(std::move(f)); })
+      .Method("AddListener", [](E& e, lua::Function f, std::string key) { e.AddListener(std::move(f), key); })
+      .Method("AddUniqueListener", [](E& e, lua::Function f, std::string key) { e.AddUniqueListener(std::move(f), key); })
+      .Method("HasListener", [](const E& e, std::string key) { return e.HasListener(key); })
+      .Method("GetListener", [](const E& e, std::string key) { return e.GetListener(key); })
+      .Method("GetRegistedFuncKey", [](const E& e, lua::Function f) { return e.GetRegistedFuncKey(f); })
+      .Method("RemoveListener", [](E& e, std::string key) { e.RemoveListener(key); })
+      .Method("RemoveListener", [](E& e, lua::Function f) { e.RemoveListener(f); })
+      .Method("RemoveAllListeners", [](E& e) { e.RemoveAllListeners(); })
+      .Method("Invoke", [](E& e, engine::BaseEventData* d, engine::Component* sender) { e.Invoke(d, sender); })
+      .Method("Invoke", [](E& e, engine::BaseEventData* d, engine::Component* sender, std::optional<std::string> tag) {
+        e.Invoke(d, sender, tag);
+      });
+
+  using B = Z5UIButtonExtend;
+  using Ev = std::shared_ptr<Z5UIEvent>;
+  auto b = r.Class<B>("Z5UIButtonExtend");
+  b.Base<engine::MonoBehaviour>()
+      .StaticMethod("SetLongTouchIntervel", [](float s) { B::SetLongTouchIntervel(s); })
+      .StaticField("long_touch_intervel", &B::long_touch_intervel)
+      .Constant("DOUBLE_CLICK", B::DOUBLE_CLICK)
+      .Constant("ON_CLICK", std::string(B::ON_CLICK))
+      .Constant("ON_DOUBLE_CLICK", std::string(B::ON_DOUBLE_CLICK))
+      .Constant("ON_TOUCH_BEGIN", std::string(B::ON_TOUCH_BEGIN))
+      .Constant("ON_TOUCH_END", std::string(B::ON_TOUCH_END))
+      .Constant("ON_TOUCH_ENTER", std::string(B::ON_TOUCH_ENTER))
+      .Constant("ON_TOUCH_EXIT", std::string(B::ON_TOUCH_EXIT))
+      .Constant("ON_LONG_TOUCH", std::string(B::ON_LONG_TOUCH))
+      .Constant("ON_DISABLED_INTERACTION", std::string(B::ON_DISABLED_INTERACTION))
+      .Property("button", [](B& x) { return x.button(); })
+      .Property("interactable", [](B& x) { return x.interactable(); }, [](B& x, bool on) { x.set_interactable(on); })
+      .Property("transition", [](B& x) { return x.transition(); },
+                [](B& x, engine::Selectable::Transition t) { x.set_transition(t); })
+      .Method("Select", [](B& x) { x.Select(); })
+      .Method("SetAlphaTest", [](B& x, bool active, float threshold) { x.SetAlphaTest(active, threshold); })
+      .Property("IsAlphaTest", [](const B& x) { return x.IsAlphaTest(); })
+      .Property("AlphaThreshold", [](const B& x) { return x.AlphaThreshold(); })
+      .Property("IsTouchDown", [](const B& x) { return x.IsTouchDown(); })
+      .Property("IsTouchExit", [](const B& x) { return x.IsTouchExit(); })
+      .Field("isScale", &B::isScale)
+      .Field("enableDoubleClick", &B::enableDoubleClick)
+      .Field("clickSpan", &B::clickSpan)
+      .Property("DOUBLE_CLICK", [](const B&) { return B::DOUBLE_CLICK; })
+      .Property("onClick", [](B& x) { return x.onClick(); }, [](B& x, Ev e) { x.set_onClick(std::move(e)); })
+      .Property("onDoubleClick", [](B& x) { return x.onDoubleClick(); },
+                [](B& x, Ev e) { x.set_onDoubleClick(std::move(e)); })
+      .Property("onTouchBegin", [](B& x) { return x.onTouchBegin(); }, [](B& x, Ev e) { x.set_onTouchBegin(std::move(e)); })
+      .Property("onTouchEnd", [](B& x) { return x.onTouchEnd(); }, [](B& x, Ev e) { x.set_onTouchEnd(std::move(e)); })
+      .Property("onTouchEnter", [](B& x) { return x.onTouchEnter(); },
+                [](B& x, Ev e) { x.set_onTouchEnter(std::move(e)); })
+      .Property("onTouchExit", [](B& x) { return x.onTouchExit(); }, [](B& x, Ev e) { x.set_onTouchExit(std::move(e)); })
+      .Property("onLongTouch", [](B& x) { return x.onLongTouch(); }, [](B& x, Ev e) { x.set_onLongTouch(std::move(e)); })
+      .Property("onDisabled", [](B& x) { return x.onDisabled(); }, [](B& x, Ev e) { x.set_onDisabled(std::move(e)); })
+      .Method("SetDragJudgement", [](B& x, float px) { x.SetDragJudgement(px); })
+      .Method("IsMoving", [](const B& x) { return x.IsMoving(); })
+      .Method("IsQuick", [](const B& x) { return x.IsQuick(); })
+      .Method("IsHitButton", [](const B& x, PointerEventData* d) { return x.IsHitButton(d); })
+      .Method("ForceClick", [](B& x, PointerEventData* d) { x.ForceClick(d); })
+      .Method("OnPointerDown", [](B& x, PointerEventData& d) { x.OnPointerDown(d); })
+      .Method("OnPointerUp", [](B& x, PointerEventData& d) { x.OnPointerUp(d); })
+      .Method("OnPointerEnter", [](B& x, PointerEventData& d) { x.OnPointerEnter(d); })
+      .Method("OnPointerExit", [](B& x, PointerEventData& d) { x.OnPointerExit(d); })
+      .Method("OnPointerClick", [](B& x, PointerEventData& d) { x.OnPointerClick(d); });
+
+  using T = Z5UIEventTrigger;
+  using K = engine::EventTriggerType;
+  auto t = r.Class<T>("Z5UIEventTrigger");
+  t.Base<engine::MonoBehaviour>()
+      .Method("AddListener", [](T& x, K k, lua::Function f, std::string key) { x.AddListener(k, std::move(f), key); })
+      .Method("AddListener", [](T& x, K k, lua::Function f) { x.AddListener(k, std::move(f)); })
+      .Method("RemoveListener", [](T& x, K k, std::string key) { x.RemoveListener(k, key); })
+      .Method("RemoveListener", [](T& x, K k, lua::Function f) { x.RemoveListener(k, f); })
+      .Method("RemoveAllListeners", [](T& x, K k) { x.RemoveAllListeners(k); })
+      .Method("OnPointerEnter", [](T& x, PointerEventData& d) { x.OnPointerEnter(d); })
+      .Method("OnPointerExit", [](T& x, PointerEventData& d) { x.OnPointerExit(d); })
+      .Method("OnPointerDown", [](T& x, PointerEventData& d) { x.OnPointerDown(d); })
+      .Method("OnPointerUp", [](T& x, PointerEventData& d) { x.OnPointerUp(d); })
+      .Method("OnPointerClick", [](T& x, PointerEventData& d) { x.OnPointerClick(d); })
+      .Method("OnDrag", [](T& x, PointerEventData& d) { x.OnDrag(d); })
+      .Method("OnDrop", [](T& x, PointerEventData& d) { x.OnDrop(d); })
+      .Method("OnScroll", [](T& x, PointerEventData& d) { x.OnScroll(d); })
+      .Method("OnUpdateSelected", [](T& x, engine::BaseEventData& d) { x.OnUpdateSelected(d); })
+      .Method("OnSelect", [](T& x, engine::BaseEventData& d) { x.OnSelect(d); })
+      .Method("OnDeselect", [](T& x, engine::BaseEventData& d) { x.OnDeselect(d); })
+      .Method("OnMove", [](T& x, engine::AxisEventData& d) { x.OnMove(d); })
+      .Method("OnInitializePotentialDrag", [](T& x, PointerEventData& d) { x.OnInitializePotentialDrag(d); })
+      .Method("OnBeginDrag", [](T& x, PointerEventData& d) { x.OnBeginDrag(d); })
+      .Method("OnEndDrag", [](T& x, PointerEventData& d) { x.OnEndDrag(d); })
+      .Method("OnSubmit", [](T& x, engine::BaseEventData& d) { x.OnSubmit(d); })
+      .Method("OnCancel", [](T& x, engine::BaseEventData& d) { x.OnCancel(d); });
+
+  using F = Z5UIButtonEffect;
+  r.Class<F>("Z5UIButtonEffect")
+      .Base<engine::MonoBehaviour>()
+      .Field("isScale", &F::isScale)
+      .Field("isAlphaTest", &F::isAlphaTest)
+      .Field("alphaThreshold", &F::alphaThreshold)
+      .Field("enableDoubleClick", &F::enableDoubleClick)
+      .Field("clickSpan", &F::clickSpan);
+}
+
+// Scene data's calls of the CS button's double click: {"target", "method"[, "argument"]}.
+void AddSceneCalls(engine::ButtonClickedEvent& event, const nlohmann::json& v) {
+  if (!v.is_array()) throw engine::FieldError("field 'onDoubleClick' expects a list of calls, got " + v.dump());
+  for (const nlohmann::json& call : v) {
+    if (!call.is_object() || !call.contains("target") || !call["target"].is_string() || !call.contains("method") ||
+        !call["method"].is_string())
+      throw engine::FieldError("field 'onDoubleClick': each call needs a \"target\" and a \"method\" text");
+    std::string target = call["target"].get<std::string>();
+    std::string method = call["method"].get<std::string>();
+    std::string argument;
+    if (call.contains("argument")) {
+      if (!call["argument"].is_string()) throw engine::FieldError("field 'onDoubleClick': \"argument\" must be a text");
+      argument = call["argument"].get<std::string>();
+    }
+    event.AddListener([target, method, argument] {
+      if (engine::GameObject* go = engine::GameObject::Find(target)) go->SendMessage(method, argument);
+    });
+  }
+}
+
+void RegisterGestureComponents() {
+  using R = engine::ComponentRegistry;
+  R::Register<Z5UIButtonExtend>("Z5UIButtonExtend")
+      .Field("isAlphaTest", &Z5UIButtonExtend::isAlphaTest)
+      .Field("alphaThreshold", &Z5UIButtonExtend::alphaThreshold)
+      .Field("isScale", &Z5UIButtonExtend::isScale)
+      .Field("enableDoubleClick", &Z5UIButtonExtend::enableDoubleClick)
+      .Field("clickSpan", &Z5UIButtonExtend::clickSpan)
+      .Field("dragJudgement", &Z5UIButtonExtend::dragJudgement);
+  R::Register<Z5UIEventTrigger>("Z5UIEventTrigger");
+  R::Register<Z5UIButtonExtendCS>("Z5UIButtonExtendCS")
+      .Field("interactable",
+             [](Z5UIButtonExtendCS& b, const nlohmann::json& v) { b.set_interactable(R::Convert<bool>(v, "interactable")); })
+      .Field("onDoubleClick", [](Z5UIButtonExtendCS& b, const nlohmann::json& v) { AddSceneCalls(b.onDoubleClick, v); });
+  R::Register<Z5UIButtonEffect>("Z5UIButtonEffect")
+      .Field("isScale", &Z5UIButtonEffect::isScale)
+      .Field("isAlphaTest", &Z5UIButtonEffect::isAlphaTest)
+      .Field("alphaThreshold", &Z5UIButtonEffect::alphaThreshold)
+      .Field("enableDoubleClick", &Z5UIButtonEffect::enableDoubleClick)
+      .Field("clickSpan", &Z5UIButtonEffect::clickSpan);
+  Z5UIButtonExtend::RegisterMethods();
+}
+
 void RegisterComponents() {
   using R = engine::ComponentRegistry;
   using T = TextExtend;
@@ -326,13 +735,19 @@ void RegisterComponents() {
 void Bind(lua::Registrar& r) {
   BindToolkit(r);
   BindTextExtend(r);
+  BindEventSystem(r);
+  BindGestures(r);
 }
 
 void Register() {
   RegisterComponents();
+  RegisterGestureComponents();
   lua::Bindings::Add("ui", [](lua::Registrar& r) { Bind(r); });
 }
 
-void ResetStatics() { TextExtend::ResetStatics(); }
+void ResetStatics() {
+  TextExtend::ResetStatics();
+  Z5UIButtonExtend::ResetStatics();
+}
 
 }  // namespace ui

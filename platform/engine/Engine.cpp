@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Messages.h"
 #include "platform/engine/Random.h"
@@ -186,6 +187,7 @@ void Step(float dt) {
   AdvanceClock(dt);
   Microphone::Update();
   DeliverMainThreadWork();
+  detail::UpdateInput();
   RunStarts();
   RunFixedSteps();
   ForEachLiveBehaviour(true, "Update", [](MonoBehaviour* b) { b->Update(); }, kUpdateCallback);
@@ -217,6 +219,7 @@ void Reset() {
   detail::ResetScenes();
   detail::FreeDestroyed();
   detail::ResetUI();
+  detail::ResetInput();
   Microphone::Reset();
   Assets::Reset();
   GUI::Reset();

@@ -3,7 +3,7 @@
 //
 // Engine::Step(dt) runs one frame:
 //   1. microphone recordings catch up with the clock; queued main-thread work (posted
-//      callbacks, then object messages)
+//      callbacks, then object messages); the frame's input (Input.h)
 //   2. Start of behaviours that have not started
 //   3. FixedUpdate, zero or more fixed steps on scaled time
 //   4. Update

@@ -18,7 +18,8 @@
 //   bound classes   T* / Ref<T>: nil or an object of T or a class derived from it;
 //                   a destroyed engine object reads as null. T& wants a live object.
 //                   A class by value is a copy owned by the script; shared_ptr<T>
-//                   is shared with the script.
+//                   is shared with the script, as is an object pushed by pointer that
+//                   is held by a shared_ptr (enable_shared_from_this).
 
 #include <cmath>
 #include <functional>
@@ -504,6 +505,11 @@ template <class T>
 void PushPointer(lua_State* L, T* p, std::shared_ptr<void> own) {
   using U = std::remove_cv_t<T>;
   U* q = const_cast<U*>(p);
+  // An object that is shared (enable_shared_from_this) is shared with the script too,
+  // so it lives while the script holds it.
+  if constexpr (requires { q->weak_from_this(); }) {
+    if (!own && q) own = q->weak_from_this().lock();
+  }
   PushObject(L, TagOf<U>(), static_cast<void*>(q), AsEngineObject(q), std::move(own), TypeIdName<U>());
 }
 }  // namespace detail

@@ -235,7 +235,15 @@ TEST_F(PlayerRunTest, MalformedEventLinesAreRefusedWithTheirLineNumber) {
       {"99999999999 pause", "frame number"},
       {"5", "an event word must follow"},
       {"5 # only a comment", "an event word must follow"},
-      {"5 jump", "unknown event 'jump' (known: pause, resume, message, low-memory, quit)"},
+      {"5 jump", "unknown event 'jump' (known: pause, resume, message, low-memory, quit, touch)"},
+      {"5 touch 0 began 10", "'touch' is written N touch FINGER PHASE X Y"},
+      {"5 touch -1 began 10 10", "the finger must be a whole number of 0 or more, not '-1'"},
+      {"5 touch x began 10 10", "not 'x'"},
+      {"5 touch 0 pressed 10 10", "the phase must be began, moved, stationary, ended or canceled (or 0 to 4), not 'pressed'"},
+      {"5 touch 0 5 10 10", "not '5'"},
+      {"5 touch 0 began 1e40 10", "the position must be two numbers"},
+      {"5 touch 0 began 10 nan", "the position must be two numbers"},
+      {"5 touch 0 began 10 10 10", "more follows"},
       {"5 pause now", "'pause' is written N pause; more follows"},
       {"5 quit 1", "'quit' is written N quit"},
       {"5 message Receiver", "'message' is written N message OBJECT METHOD TEXT"},
@@ -252,6 +260,11 @@ TEST_F(PlayerRunTest, MalformedEventLinesAreRefusedWithTheirLineNumber) {
       EXPECT_THAT(e.message, HasSubstr(c.reason));
     }
   }
+
+  auto touches = player::ParseEvents("4 touch 2 began 10.5 -3 # a finger\n5 touch 12 3 0 0\n", "f.txt");
+  ASSERT_EQ(touches.size(), 2u);
+  EXPECT_EQ(touches[0].args, (std::vector<std::string>{"2", "began", "10.5", "-3"}));
+  EXPECT_EQ(touches[1].kind->word, "touch");
 
   auto events = player::ParseEvents("3 quit\n2 message A B  x y \n2 pause#c\n", "f.txt");
   ASSERT_EQ(events.size(), 3u);
@@ -278,6 +291,21 @@ TEST_F(PlayerRunTest, TheExampleEventsFileRunsTheDemosPauseAndResumeFunctions) {
   EXPECT_THAT(log, HasSubstr("main: paused"));
   EXPECT_THAT(log, HasSubstr("main: resumed"));
   EXPECT_LT(log.find("main: paused"), log.find("main: resumed"));
+  // The button page's tap, double tap and long press, each reaching its function.
+  const char* buttons[] = {
+      "buttons: tap clicked at (360, 190) (a tap, click count 1, hit true)",
+      "buttons: double clicked at (660, 190) (a tap, click count 1, hit true)",
+      "buttons: double clicked at (662, 191) (a tap, click count 2, hit true)",
+      "buttons: double double-clicked at (662, 191)",
+      "buttons: long long-touched at (965, 188)",
+      "buttons: long clicked at (965, 188) (the end of a long press, click count 1, hit true)",
+  };
+  size_t at = 0;
+  for (const char* line : buttons) {
+    size_t found = log.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line << "\n" << log;
+    if (found != std::string::npos) at = found;
+  }
   EXPECT_THAT(log, Not(HasSubstr("[Error]")));
   EXPECT_THAT(log, Not(HasSubstr("[Exception]")));
 }

@@ -331,6 +331,7 @@ void UpdateCanvasesBeforeRebuild() {
 }
 
 void ResetUI() {
+  ResetEventSystems();
   CanvasUpdateRegistry::Reset();
   LayoutRebuilder::Reset();
   GraphicRegistry::Reset();

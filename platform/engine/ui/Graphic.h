@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class Material;
 class Mesh;
@@ -134,6 +135,11 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   // in world space), else unchanged; likewise the rectangle.
   Vector2 PixelAdjustPoint(Vector2 point) const;
   Rect GetPixelAdjustedRect() const;
+
+  // Whether a raycast at the screen point may hit this graphic: every raycast filter on
+  // its object and above lets it through, up to a canvas that overrides sorting (canvas
+  // groups up to one that ignores its parent groups; disabled filters do not count).
+  virtual bool Raycast(Vector2 screenPoint, Camera* eventCamera);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Transform.h"
+#include "platform/engine/render/Camera.h"
 
 namespace engine {
 
@@ -44,6 +45,20 @@ bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 scree
 bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint) {
   Vector2 local;
   if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, local)) return false;
+  Rect r = rect->rect();
+  return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint, const Camera* camera,
+                                        Vector2& localPoint) {
+  if (!camera) return ScreenPointToLocalPointInRectangle(rect, screenPoint, localPoint);
+  Ray ray = camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0.0f});
+  return RayToLocalPointInRectangle(rect, ray.origin, ray.direction, localPoint);
+}
+
+bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint, const Camera* camera) {
+  Vector2 local;
+  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
   Rect r = rect->rect();
   return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }

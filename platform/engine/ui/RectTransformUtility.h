@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class RectTransform;
 class Transform;
@@ -21,6 +22,11 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 scree
 bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screenPoint, Vector3& worldPoint);
 // Whether the screen point falls inside the rectangle (edges included).
 bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint);
+// With a camera the screen point is a ray from the camera (camera and world-space
+// canvases); a null camera is the overlay's screen space above.
+bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint, const Camera* camera,
+                                        Vector2& localPoint);
+bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint, const Camera* camera);
 Vector2 WorldToScreenPoint(Vector3 worldPoint);
 
 // The local point moved so that it lands on a whole screen pixel.

@@ -1,7 +1,22 @@
 #pragma once
-// Pointer handler interfaces, ExecuteEvents (delivery of one pointer event to the
-// handlers on an object), the EventSystem with its input module, and EventTrigger.
+// The UI event system: the handler interfaces, ExecuteEvents (delivery of one event to
+// the handlers on an object or up its hierarchy), raycasters, the input modules that
+// turn the frame's touches and mouse (Input.h) into pointer events, the EventSystem that
+// keeps the selection and runs its module once per frame, and EventTrigger.
+//
+// One frame of the current event system (its Update):
+//   1. UpdateSelected to the selected object;
+//   2. navigation (when sendNavigationEvents): Move from the "Horizontal" and "Vertical"
+//      axes (again after repeatDelay, then inputActionsPerSecond times a second while
+//      held), Submit and Cancel from their buttons, to the selected object;
+//   3. each touch in the frame's order (or, without touches, the mouse when present):
+//      raycast at its position, then press (enter, down, click count, potential drag),
+//      move (exit and enter along the hierarchy), drag (begin after the drag threshold,
+//      drag) and release (up, click when released over the pressed handler, drop and end
+//      drag, exit), and the mouse wheel's Scroll.
+// A handler's exception is logged and the rest of the frame goes on.
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -9,6 +24,9 @@
 #include "platform/engine/ui/UIEvents.h"
 
 namespace engine {
+
+class Camera;
+struct Touch;
 
 // Base of every handler interface; components implement the interfaces they handle.
 class IEventSystemHandler {
@@ -51,20 +69,71 @@ class IDropHandler : public virtual IEventSystemHandler {
  public:
   virtual void OnDrop(PointerEventData& eventData) = 0;
 };
+class IInitializePotentialDragHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnInitializePotentialDrag(PointerEventData& eventData) = 0;
+};
+class IScrollHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnScroll(PointerEventData& eventData) = 0;
+};
+class IUpdateSelectedHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnUpdateSelected(BaseEventData& eventData) = 0;
+};
+class ISelectHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnSelect(BaseEventData& eventData) = 0;
+};
+class IDeselectHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnDeselect(BaseEventData& eventData) = 0;
+};
+class IMoveHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnMove(AxisEventData& eventData) = 0;
+};
+class ISubmitHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnSubmit(BaseEventData& eventData) = 0;
+};
+class ICancelHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnCancel(BaseEventData& eventData) = 0;
+};
 
 namespace ExecuteEvents {
-enum class Kind { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag, Drop };
+enum class Kind {
+  PointerEnter,
+  PointerExit,
+  PointerDown,
+  PointerUp,
+  PointerClick,
+  BeginDrag,
+  Drag,
+  EndDrag,
+  Drop,
+  InitializePotentialDrag,
+  Scroll,
+  UpdateSelected,
+  Select,
+  Deselect,
+  Move,
+  Submit,
+  Cancel
+};
 
 // Calls the handler of that kind on every component of the object that implements it
 // and is active and enabled (components that are not behaviours always count), in
-// component order. An exception from a handler is logged and the rest still run.
-// True when some handler was called. A null or destroyed object does nothing.
-bool Execute(GameObject* target, PointerEventData& eventData, Kind kind);
+// component order. The pointer kinds need pointer event data and Move axis event data
+// (other data reaches no handler). An exception from a handler is logged and the rest
+// still run. True when some handler was called. A null or destroyed object does nothing.
+bool Execute(GameObject* target, BaseEventData& eventData, Kind kind);
 // The object itself or its nearest parent that can handle the kind, or null.
 GameObject* GetEventHandler(GameObject* target, Kind kind);
 bool CanHandleEvent(GameObject* target, Kind kind);
 // Execute on GetEventHandler(target); returns the object that handled it, or null.
-GameObject* ExecuteHierarchy(GameObject* target, PointerEventData& eventData, Kind kind);
+GameObject* ExecuteHierarchy(GameObject* target, BaseEventData& eventData, Kind kind);
 }  // namespace ExecuteEvents
 
 // The common base of the UI toolkit's components.
@@ -83,12 +152,98 @@ class UIBehaviour : public MonoBehaviour {
   std::vector<UIEventBase*> owned_;
 };
 
-class BaseInputModule : public UIBehaviour {
-  Z5_COMPONENT(BaseInputModule, UIBehaviour)
+// What a component on a graphic's object (or above it) implements to let a raycast
+// through at a screen point or not (images' alpha test, canvas groups).
+class ICanvasRaycastFilter {
+ public:
+  virtual ~ICanvasRaycastFilter() = default;
+  virtual bool IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera) = 0;
 };
 
-class StandaloneInputModule : public BaseInputModule {
-  Z5_COMPONENT(StandaloneInputModule, BaseInputModule)
+// Finds what lies under a pointer; the event system asks every enabled raycaster.
+class BaseRaycaster : public UIBehaviour {
+  Z5_COMPONENT(BaseRaycaster, UIBehaviour)
+ public:
+  // Appends the hits at the pointer's position, front to back within this raycaster.
+  virtual void Raycast(PointerEventData& eventData, std::vector<RaycastResult>& results) {}
+  virtual Camera* eventCamera() const { return nullptr; }
+  // Orders results of different raycasters: higher first (the lowest int: no priority).
+  virtual int sortOrderPriority() const;
+  virtual int renderOrderPriority() const;
+  // The raycaster of the root canvas (results' depths compare only under one root).
+  virtual BaseRaycaster* rootRaycaster() const { return const_cast<BaseRaycaster*>(this); }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Enabled raycasters, in the order enabled.
+  static std::vector<BaseRaycaster*> All();
+};
+
+class EventSystem;
+
+class BaseInputModule : public UIBehaviour {
+  Z5_COMPONENT(BaseInputModule, UIBehaviour)
+ public:
+  EventSystem* eventSystem() const;
+
+  // One frame of input (the event system calls it for its active module).
+  virtual void Process() {}
+  virtual bool IsModuleSupported() const { return true; }
+  virtual bool ShouldActivateModule() const { return isActiveAndEnabled(); }
+  virtual void ActivateModule() {}
+  virtual void DeactivateModule() {}
+  virtual void UpdateModule() {}
+  virtual bool IsPointerOverGameObject(int pointerId) const { return false; }
+
+ protected:
+  // The first valid result (nearest), or an empty one.
+  static RaycastResult FindFirstRaycast(const std::vector<RaycastResult>& results);
+  // Exits the hovered objects the pointer left and enters those it reached, up to their
+  // common root; a null target exits everything hovered.
+  void HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnterTarget);
+  std::vector<RaycastResult> raycastResultCache_;
+};
+
+// Pointer event data per pointer (touch finger ids; -1, -2, -3 the mouse buttons) and
+// the press, move and drag steps the concrete module runs.
+class PointerInputModule : public BaseInputModule {
+  Z5_COMPONENT(PointerInputModule, BaseInputModule)
+ public:
+  static constexpr int kMouseLeftId = -1;
+  static constexpr int kMouseRightId = -2;
+  static constexpr int kMouseMiddleId = -3;
+  // Presses of one object within this much unscaled time count up the click count.
+  static constexpr float kDoubleClickTime = 0.3f;
+
+  bool IsPointerOverGameObject(int pointerId) const override;
+  // The data of a pointer, or null when it has none.
+  PointerEventData* GetLastPointerEventData(int pointerId) const;
+
+  void OnDisable() override;
+
+ protected:
+  // The pointer's data, made when missing (`created` tells).
+  std::shared_ptr<PointerEventData> GetPointerData(int id, bool& created);
+  void RemovePointerData(int id);
+  // The touch's data for this frame, raycast at its position.
+  std::shared_ptr<PointerEventData> GetTouchPointerEventData(const Touch& touch, bool& pressed, bool& released);
+  void ProcessTouchPress(PointerEventData& data, bool pressed, bool released);
+  void ProcessMousePress(PointerEventData& data, bool pressed, bool released);
+  void ProcessMove(PointerEventData& data);
+  void ProcessDrag(PointerEventData& data);
+  void DeselectIfSelectionChanged(GameObject* currentOverGo, BaseEventData& data);
+  // Clears the pointers' press, drag and hover states, with their exits and ends.
+  void ClearSelection();
+
+ private:
+  void Press(PointerEventData& data, GameObject* currentOverGo);
+  void Release(PointerEventData& data, GameObject* currentOverGo);
+  std::map<int, std::shared_ptr<PointerEventData>> pointerData_;
+};
+
+class StandaloneInputModule : public PointerInputModule {
+  Z5_COMPONENT(StandaloneInputModule, PointerInputModule)
  public:
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
@@ -97,6 +252,25 @@ class StandaloneInputModule : public BaseInputModule {
   float inputActionsPerSecond = 10.0f;
   float repeatDelay = 0.5f;
   bool forceModuleActive = false;
+
+  void Process() override;
+  void DeactivateModule() override;
+
+ private:
+  bool SendUpdateEventToSelectedObject();
+  bool SendMoveEventToSelectedObject();
+  bool SendSubmitEventToSelectedObject();
+  bool ProcessTouchEvents();
+  void ProcessMouseEvent();
+  std::shared_ptr<BaseEventData> BaseData();
+
+  std::shared_ptr<BaseEventData> baseData_;
+  std::shared_ptr<AxisEventData> axisData_;
+  double prevActionTime_ = 0.0;
+  Vector2 lastMoveVector_;
+  int consecutiveMoveCount_ = 0;
+  Vector2 lastMousePosition_;
+  bool hasMousePosition_ = false;
 };
 
 // One per scene: the first enabled event system is `current`. Enabling a second one
@@ -111,16 +285,32 @@ class EventSystem : public UIBehaviour {
   int pixelDragThreshold = 10;
 
   GameObject* currentSelectedGameObject() const { return selected_.get(); }
-  void SetSelectedGameObject(GameObject* go) { selected_ = go; }
-  bool alreadySelecting() const { return false; }
-  // The first input module on the event system's object.
+  // Deselect goes to the old selection, then Select to the new one (both with the data,
+  // or with fresh base data). The same object again does nothing; a selection made from
+  // inside a Select or Deselect handler is refused with the toolkit's error.
+  void SetSelectedGameObject(GameObject* go, BaseEventData* eventData = nullptr);
+  bool alreadySelecting() const { return selecting_; }
+  // The module that ran last (the first enabled input module on the object).
   BaseInputModule* currentInputModule() const;
+
+  // Every enabled raycaster's hits at the data's position, front to back: higher camera
+  // depth, then higher sort order and render order priority of the raycaster, then
+  // higher sorting order, then later drawn (under one root canvas), then nearer, then
+  // the raycaster's own order.
+  void RaycastAll(PointerEventData& eventData, std::vector<RaycastResult>& results);
+  // Whether the pointer (default: the left mouse button) is over an object that a
+  // raycast hit.
+  bool IsPointerOverGameObject(int pointerId = PointerInputModule::kMouseLeftId) const;
 
   void OnEnable() override;
   void OnDisable() override;
+  void Start() override;
+  void Update() override;
 
  private:
   Ref<GameObject> selected_;
+  Ref<BaseInputModule> module_;
+  bool selecting_ = false;
 };
 
 // Event ids of EventTrigger entries (the engine's numbering).
@@ -143,14 +333,16 @@ enum class EventTriggerType {
   Submit = 15,
   Cancel = 16
 };
+// The type's name ("PointerClick"), or the number in decimal for another value.
+std::string EventTriggerTypeName(EventTriggerType type);
 
 class TriggerEvent : public UIEvent<BaseEventData*> {
  public:
   const char* TypeName() const override { return "TriggerEvent"; }
 };
 
-// Entries of (event id, event); each pointer event received invokes every entry with
-// that id, in entry order, with the event data.
+// Entries of (event id, event); each event received invokes every entry with that id,
+// in entry order, with the event data.
 class EventTrigger : public UIBehaviour,
                      public IPointerEnterHandler,
                      public IPointerExitHandler,
@@ -158,9 +350,17 @@ class EventTrigger : public UIBehaviour,
                      public IPointerUpHandler,
                      public IPointerClickHandler,
                      public IBeginDragHandler,
+                     public IInitializePotentialDragHandler,
                      public IDragHandler,
                      public IEndDragHandler,
-                     public IDropHandler {
+                     public IDropHandler,
+                     public IScrollHandler,
+                     public IUpdateSelectedHandler,
+                     public ISelectHandler,
+                     public IDeselectHandler,
+                     public IMoveHandler,
+                     public ISubmitHandler,
+                     public ICancelHandler {
   Z5_COMPONENT(EventTrigger, UIBehaviour)
  public:
   struct Entry {
@@ -184,14 +384,28 @@ class EventTrigger : public UIBehaviour,
   void OnPointerUp(PointerEventData& e) override { Execute(EventTriggerType::PointerUp, &e); }
   void OnPointerClick(PointerEventData& e) override { Execute(EventTriggerType::PointerClick, &e); }
   void OnBeginDrag(PointerEventData& e) override { Execute(EventTriggerType::BeginDrag, &e); }
+  void OnInitializePotentialDrag(PointerEventData& e) override {
+    Execute(EventTriggerType::InitializePotentialDrag, &e);
+  }
   void OnDrag(PointerEventData& e) override { Execute(EventTriggerType::Drag, &e); }
   void OnEndDrag(PointerEventData& e) override { Execute(EventTriggerType::EndDrag, &e); }
   void OnDrop(PointerEventData& e) override { Execute(EventTriggerType::Drop, &e); }
+  void OnScroll(PointerEventData& e) override { Execute(EventTriggerType::Scroll, &e); }
+  void OnUpdateSelected(BaseEventData& e) override { Execute(EventTriggerType::UpdateSelected, &e); }
+  void OnSelect(BaseEventData& e) override { Execute(EventTriggerType::Select, &e); }
+  void OnDeselect(BaseEventData& e) override { Execute(EventTriggerType::Deselect, &e); }
+  void OnMove(AxisEventData& e) override { Execute(EventTriggerType::Move, &e); }
+  void OnSubmit(BaseEventData& e) override { Execute(EventTriggerType::Submit, &e); }
+  void OnCancel(BaseEventData& e) override { Execute(EventTriggerType::Cancel, &e); }
 
   void OnDestroy() override;
 
  private:
   std::vector<std::shared_ptr<Entry>> triggers_;
 };
+
+namespace detail {
+void ResetEventSystems();
+}  // namespace detail
 
 }  // namespace engine

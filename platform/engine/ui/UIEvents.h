@@ -153,8 +153,15 @@ class UIEvent : public UIEventBase {
 };
 
 // ---- event data ----
+//
+// Event data is shared: the event system makes its own with std::make_shared, and a
+// holder that wants it to outlive the dispatch (a script, a component keeping the press)
+// shares it through shared_from_this.
 
-class BaseEventData : public Object {
+class BaseInputModule;
+class BaseRaycaster;
+
+class BaseEventData : public Object, public std::enable_shared_from_this<BaseEventData> {
  public:
   const char* TypeName() const override { return "BaseEventData"; }
 
@@ -164,9 +171,38 @@ class BaseEventData : public Object {
 
   // The object the event system has selected when the event was made (may be null).
   Ref<GameObject> selectedObject;
+  // The input module that sent the event (null for data made elsewhere).
+  Ref<BaseInputModule> currentInputModule;
 
  private:
   bool used_ = false;
+};
+
+enum class MoveDirection { Left = 0, Up = 1, Right = 2, Down = 3, None = 4 };
+
+class AxisEventData : public BaseEventData {
+ public:
+  const char* TypeName() const override { return "AxisEventData"; }
+  Vector2 moveVector;
+  MoveDirection moveDir = MoveDirection::None;
+};
+
+// One object a raycast hit. Results are ordered front to back (EventSystem::RaycastAll).
+struct RaycastResult {
+  Ref<GameObject> gameObject;
+  Ref<BaseRaycaster> module;
+  float distance = 0.0f;
+  float index = 0.0f;  // in its raycaster's results
+  int depth = 0;       // drawing order in its canvas (later draws on top)
+  int sortingLayer = 0;
+  int sortingOrder = 0;
+  Vector3 worldPosition;
+  Vector3 worldNormal;
+  Vector2 screenPosition;
+  int displayIndex = 0;
+
+  bool isValid() const { return module.get() != nullptr && gameObject.get() != nullptr; }
+  void Clear() { *this = RaycastResult{}; }
 };
 
 class PointerEventData : public BaseEventData {
@@ -176,14 +212,14 @@ class PointerEventData : public BaseEventData {
 
   const char* TypeName() const override { return "PointerEventData"; }
 
-  int pointerId = -1;  // -1 the left mouse button; touches from 0
+  int pointerId = -1;  // -1 the left mouse button (-2 right, -3 middle); touches: the finger id
   Vector2 position;    // screen position, bottom-left origin
   Vector2 delta;       // since the last event
   Vector2 pressPosition;
   Vector2 scrollDelta;
   InputButton button = InputButton::Left;
   int clickCount = 0;
-  float clickTime = 0.0f;
+  float clickTime = 0.0f;  // unscaled time of the last press
   bool eligibleForClick = false;
   bool dragging = false;
   bool useDragThreshold = true;
@@ -191,11 +227,43 @@ class PointerEventData : public BaseEventData {
   Ref<GameObject> pointerEnter;    // the object under the pointer
   Ref<GameObject> pointerPress;    // the object that received the press
   Ref<GameObject> rawPointerPress;
-  Ref<GameObject> lastPress;
+  Ref<GameObject> lastPress;       // the pressed object before the current one
   Ref<GameObject> pointerDrag;     // the object being dragged
+  Ref<GameObject> pointerClick;    // the object that will receive the click
   std::vector<Ref<GameObject>> hovered;
+  RaycastResult pointerCurrentRaycast;
+  RaycastResult pointerPressRaycast;
 
   bool IsPointerMoving() const { return delta.sqrMagnitude() > 0.0f; }
+  bool IsScrolling() const { return scrollDelta.sqrMagnitude() > 0.0f; }
+  // Sets pointerPress; the object it held before becomes lastPress (when it changes).
+  void SetPointerPress(GameObject* go) {
+    if (pointerPress.get() == go) return;
+    lastPress = pointerPress;
+    pointerPress = go;
+  }
+};
+
+// Holds event data past a dispatch: shares it when it is shared (the event system's, a
+// script's), else refers to it weakly, reading null once it is gone.
+template <class T>
+class EventDataHandle {
+ public:
+  EventDataHandle() = default;
+  explicit EventDataHandle(T* data) : ref_(data) {
+    if (data)
+      if (auto shared = data->weak_from_this().lock()) keep_ = std::shared_ptr<T>(shared, data);
+  }
+  T* get() const { return ref_.get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  void reset() {
+    keep_.reset();
+    ref_.reset();
+  }
+
+ private:
+  std::shared_ptr<T> keep_;
+  Ref<T> ref_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/ui/RectTransformUtility.h"
 #include "platform/engine/ui/UIFields.h"
 #include "platform/engine/ui/WidgetFields.h"
 
@@ -45,6 +46,13 @@ Canvas* Canvas::rootCanvas() const {
 }
 
 bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
+
+int Canvas::effectiveSortingOrder() const {
+  if (overrideSorting || !gameObject()) return sortingOrder;
+  for (GameObject* go = gameObject()->parent(); go; go = go->parent())
+    if (Canvas* c = go->GetComponent<Canvas>()) return c->effectiveSortingOrder();
+  return sortingOrder;
+}
 
 void Canvas::OnEnable() {
   auto& list = enabledCanvases();
@@ -199,8 +207,17 @@ bool Selectable::IsInteractable() const {
   return true;
 }
 
+void Selectable::Select() {
+  EventSystem* es = EventSystem::current();
+  if (!es || es->alreadySelecting()) return;
+  es->SetSelectedGameObject(gameObject());
+}
+
 void Selectable::OnPointerDown(PointerEventData& e) {
-  if (e.button == PointerEventData::InputButton::Left) pointerDown_ = true;
+  if (e.button != PointerEventData::InputButton::Left) return;
+  if (IsInteractable())
+    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(gameObject(), &e);
+  pointerDown_ = true;
 }
 
 void Selectable::OnPointerUp(PointerEventData& e) {
@@ -228,11 +245,17 @@ void Toggle::set_isOn(bool on) {
   onValueChanged.Invoke(on);
 }
 
-void Toggle::OnPointerClick(PointerEventData& e) {
-  if (e.button != PointerEventData::InputButton::Left) return;
+void Toggle::Flip() {
   if (!IsActive() || !IsInteractable()) return;
   set_isOn(!isOn_);
 }
+
+void Toggle::OnPointerClick(PointerEventData& e) {
+  if (e.button != PointerEventData::InputButton::Left) return;
+  Flip();
+}
+
+void Toggle::OnSubmit(BaseEventData&) { Flip(); }
 
 // ---- Slider ----
 
@@ -268,6 +291,60 @@ float Slider::normalizedValue() const {
 }
 
 void Slider::set_normalizedValue(float t) { set_value(Mathf::Lerp(minValue_, maxValue_, t)); }
+
+namespace {
+// The rectangle that the pointer's place is read in: the handle's parent, else the fill's.
+RectTransform* ClickRect(const Ref<RectTransform>& handle, const Ref<RectTransform>& fill) {
+  for (const Ref<RectTransform>* r : {&handle, &fill})
+    if (RectTransform* rt = r->get())
+      if (auto* parent = dynamic_cast<RectTransform*>(rt->parent())) return parent;
+  return nullptr;
+}
+
+Camera* PressCamera(const PointerEventData& e) {
+  BaseRaycaster* m = e.pointerPressRaycast.module.get();
+  return m ? m->eventCamera() : nullptr;
+}
+}  // namespace
+
+bool Slider::MayDrag(const PointerEventData& e) const {
+  return IsActive() && IsInteractable() && e.button == PointerEventData::InputButton::Left;
+}
+
+void Slider::UpdateDrag(const PointerEventData& e) {
+  RectTransform* clickRect = ClickRect(handleRect, fillRect);
+  if (!clickRect) return;
+  const int axis = direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1;
+  const Rect r = clickRect->rect();
+  const float size = axis == 0 ? r.width : r.height;
+  if (!(size > 0.0f)) return;
+  Vector2 local;
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(clickRect, e.position, PressCamera(e), local)) return;
+  const float along = axis == 0 ? local.x - r.x - offset_.x : local.y - r.y - offset_.y;
+  const float t = Mathf::Clamp01(along / size);
+  const bool reverse = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+  set_normalizedValue(reverse ? 1.0f - t : t);
+}
+
+void Slider::OnPointerDown(PointerEventData& e) {
+  if (!MayDrag(e)) return;
+  Selectable::OnPointerDown(e);
+  offset_ = Vector2::zero;
+  RectTransform* handle = handleRect.get();
+  Vector2 local;
+  if (handle && ClickRect(handleRect, fillRect) &&
+      RectTransformUtility::RectangleContainsScreenPoint(handle, e.position, PressCamera(e)) &&
+      RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, e.position, PressCamera(e), local)) {
+    offset_ = local;
+    return;
+  }
+  UpdateDrag(e);
+}
+
+void Slider::OnDrag(PointerEventData& e) {
+  if (!MayDrag(e)) return;
+  UpdateDrag(e);
+}
 
 // ---- ScrollRect ----
 
@@ -381,7 +458,8 @@ void RegisterUIComponents() {
     b.Field("sprite", &Image::spriteName)
         .Field("type", [](Image& i, const nlohmann::json& v) { i.type = fields::EnumValue<Image::Type>(v, "type"); })
         .Field("fillAmount", [](Image& i, const nlohmann::json& v) { i.set_fillAmount(R::Convert<float>(v, "fillAmount")); })
-        .Field("preserveAspect", &Image::preserveAspect);
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold);
   }
   {
     auto b = R::Register<RawImage>("RawImage");

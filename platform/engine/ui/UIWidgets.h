@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class Camera;
+
 // Registers every UI component type with the component registry (also done when the
 // engine library starts; calling again is harmless).
 void RegisterUIComponents();
@@ -36,8 +38,14 @@ class Canvas : public UIBehaviour {
   float planeDistance = 100.0f;
   float scaleFactor = 1.0f;
   float referencePixelsPerUnit = 100.0f;
+  // The camera of a camera or world-space canvas (raycasts; a world-space canvas without
+  // one uses the main camera, a camera canvas without one counts as an overlay).
+  Ref<Camera> worldCamera;
 
   bool isRootCanvas() const;
+  // The sorting order that applies: this canvas's when it is a root or overrides
+  // sorting, else its parent canvas's.
+  int effectiveSortingOrder() const;
   // The outermost canvas among this object and its parents.
   Canvas* rootCanvas() const;
 
@@ -72,24 +80,39 @@ class CanvasScaler : public UIBehaviour {
   void OnEnable() override { Handle(); }
 };
 
-class GraphicRaycaster : public UIBehaviour {
-  Z5_COMPONENT(GraphicRaycaster, UIBehaviour)
+// Raycasts the graphics of its canvas: enabled graphics that are raycast targets, whose
+// rectangle holds the point, and that every raycast filter on them and above them lets
+// through (up to a canvas that overrides sorting; canvas groups up to one that ignores
+// its parents), front first (later drawn first). Reversed graphics (facing away from the
+// camera) are skipped unless asked. Blocking objects are not supported (no 2D or 3D
+// physics blocks UI raycasts).
+class GraphicRaycaster : public BaseRaycaster {
+  Z5_COMPONENT(GraphicRaycaster, BaseRaycaster)
  public:
   enum class BlockingObjects { None = 0, TwoD = 1, ThreeD = 2, All = 3 };
   bool ignoreReversedGraphics = true;
   BlockingObjects blockingObjects = BlockingObjects::None;
+
+  void Raycast(PointerEventData& eventData, std::vector<RaycastResult>& results) override;
+  // Null for overlay canvases (and camera canvases without a camera).
+  Camera* eventCamera() const override;
+  // Overlay canvases: their sorting order (higher in front); others: none.
+  int sortOrderPriority() const override;
+  BaseRaycaster* rootRaycaster() const override;
 };
 
-class CanvasGroup : public Behaviour {
+class CanvasGroup : public Behaviour, public ICanvasRaycastFilter {
   Z5_COMPONENT(CanvasGroup, Behaviour)
  public:
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
+
+  bool IsRaycastLocationValid(Vector2, Camera*) override { return blocksRaycasts; }
 };
 
-class Image : public MaskableGraphic {
+class Image : public MaskableGraphic, public ICanvasRaycastFilter {
   Z5_COMPONENT(Image, MaskableGraphic)
  public:
   enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
@@ -104,6 +127,11 @@ class Image : public MaskableGraphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  // Raycasts pass only where the sprite's alpha is at least this (0: everywhere, above
+  // 1: nowhere); the alpha is the sprite texture's pixel under the point.
+  float alphaHitTestMinimumThreshold = 0.0f;
+
+  bool IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera) override;
 
   float fillAmount() const { return fillAmount_; }
   void set_fillAmount(float v) { fillAmount_ = Mathf::Clamp01(v); }
@@ -140,7 +168,9 @@ class Selectable : public UIBehaviour,
                    public IPointerEnterHandler,
                    public IPointerExitHandler,
                    public IPointerDownHandler,
-                   public IPointerUpHandler {
+                   public IPointerUpHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler {
   Z5_COMPONENT(Selectable, UIBehaviour)
  public:
   enum class Transition { None = 0, ColorTint = 1, SpriteSwap = 2, Animation = 3 };
@@ -153,16 +183,24 @@ class Selectable : public UIBehaviour,
 
   bool isPointerInside() const { return pointerInside_; }
   bool isPointerDown() const { return pointerDown_; }
+  bool hasSelection() const { return hasSelection_; }
+
+  // Gives this object the current event system's selection (not while it is selecting).
+  void Select();
 
   void OnPointerEnter(PointerEventData& e) override { pointerInside_ = true; }
   void OnPointerExit(PointerEventData& e) override { pointerInside_ = false; }
+  // A left press on an interactable selectable also selects it.
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
+  void OnSelect(BaseEventData& e) override { hasSelection_ = true; }
+  void OnDeselect(BaseEventData& e) override { hasSelection_ = false; }
 
  private:
   bool interactable_ = true;
   bool pointerInside_ = false;
   bool pointerDown_ = false;
+  bool hasSelection_ = false;
 };
 
 class ButtonClickedEvent : public UIEvent<> {
@@ -170,7 +208,7 @@ class ButtonClickedEvent : public UIEvent<> {
   const char* TypeName() const override { return "ButtonClickedEvent"; }
 };
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
   Z5_COMPONENT(Button, Selectable)
  public:
   Button() { Own(onClick); }
@@ -181,6 +219,8 @@ class Button : public Selectable, public IPointerClickHandler {
   bool Press();
   // A left-button click presses the button.
   void OnPointerClick(PointerEventData& e) override;
+  // Submitting the selected button presses it.
+  void OnSubmit(BaseEventData& e) override { Press(); }
 };
 
 class ToggleEvent : public UIEvent<bool> {
@@ -188,7 +228,7 @@ class ToggleEvent : public UIEvent<bool> {
   const char* TypeName() const override { return "ToggleEvent"; }
 };
 
-class Toggle : public Selectable, public IPointerClickHandler {
+class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
   Z5_COMPONENT(Toggle, Selectable)
  public:
   Toggle() { Own(onValueChanged); }
@@ -200,10 +240,12 @@ class Toggle : public Selectable, public IPointerClickHandler {
   // A change invokes onValueChanged with the new value.
   void set_isOn(bool on);
   void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
-  // A left-button click on an active, interactable toggle flips it.
+  // A left-button click on an active, interactable toggle flips it; so does a submit.
   void OnPointerClick(PointerEventData& e) override;
+  void OnSubmit(BaseEventData& e) override;
 
  private:
+  void Flip();
   bool isOn_ = true;
 };
 
@@ -212,7 +254,10 @@ class SliderEvent : public UIEvent<float> {
   const char* TypeName() const override { return "SliderEvent"; }
 };
 
-class Slider : public Selectable {
+// Pressing and dragging with the left button sets the value from the pointer's place
+// along the handle's parent rectangle (else the fill's parent), in the slider's
+// direction; a press on the handle keeps the offset from the handle's centre.
+class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
   Z5_COMPONENT(Slider, Selectable)
  public:
   enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
@@ -240,8 +285,15 @@ class Slider : public Selectable {
   float normalizedValue() const;
   void set_normalizedValue(float t);
 
+  void OnPointerDown(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
+
  private:
   void Set(float v, bool notify);
+  bool MayDrag(const PointerEventData& e) const;
+  void UpdateDrag(const PointerEventData& e);
+  Vector2 offset_;
   float value_ = 0.0f;
   float minValue_ = 0.0f;
   float maxValue_ = 1.0f;
