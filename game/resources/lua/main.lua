@@ -17,6 +17,7 @@ local social = require("lua.demo_sdk_social")
 local uitext = require("lua.demo_ui_text")
 local voice = require("lua.demo_voice")
 local cameraDemo = require("lua.demo_camera")
+local worldDemo = require("lua.demo_world")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -44,6 +45,7 @@ function main()
     bundles.run(function(ok) road.say("main: bundle demo " .. (ok and "done" or "failed")) end)
     sprites.run(Application.persistentDataPath)
     cameraDemo.run(host, function() road.say("main: camera demo done") end)
+    worldDemo.run(host, function() road.say("main: world demo done") end)
   end
 
   if secondRun then
