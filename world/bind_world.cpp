@@ -721,8 +721,9 @@ void BindStreaming(lua::Registrar& r) {
       .Property("root", [](const Tree& t) { return t.root; }, [](Tree& t, Cell root) { t.root = std::move(root); })
       .Property("templateMap", [](const Tree& t) { return t.templateMap; })
       .Method("AddNode",
-              [](Tree& t, Cell parent, std::string type, const Vector3& center, int range, lua::Function load) {
-                return t.AddNode(parent, type, center, range, std::move(load));
+              [](Tree& t, Cell parent, std::string type, const Vector3& center, int range,
+                 std::optional<lua::Function> load) {
+                return t.AddNode(parent, type, center, range, load.value_or(lua::Function{}));
               })
       .Method("AddNodeSceneObjectInfo",
               [](Tree& t, Cell cell, std::string templatePath, std::string parentPath, const Vector3& position,
@@ -756,12 +757,14 @@ void BindStreaming(lua::Registrar& r) {
       .Property("timeout", [](const M& m) { return m.timeout; })
       .Property("curEnterNodes", [](const M& m) { return m.curEnterNodes; })
       .Method("setTimeout", [](M& m, float seconds) { m.setTimeout(seconds); })
-      .Method("AddSceneObject", [](M& m, std::shared_ptr<SceneObjectSerializeInfo> info, lua::Function callback) {
-        m.AddSceneObject(info, SceneObjectCallbackOf(callback));
-      })
-      .Method("AddSceneObjectSync", [](M& m, std::shared_ptr<SceneObjectSerializeInfo> info, lua::Function callback) {
-        m.AddSceneObjectSync(info, SceneObjectCallbackOf(callback));
-      })
+      .Method("AddSceneObject",
+              [](M& m, std::shared_ptr<SceneObjectSerializeInfo> info, std::optional<lua::Function> callback) {
+                m.AddSceneObject(info, SceneObjectCallbackOf(callback.value_or(lua::Function{})));
+              })
+      .Method("AddSceneObjectSync",
+              [](M& m, std::shared_ptr<SceneObjectSerializeInfo> info, std::optional<lua::Function> callback) {
+                m.AddSceneObjectSync(info, SceneObjectCallbackOf(callback.value_or(lua::Function{})));
+              })
       .Method("RemoveSceneObject", [](M& m, std::string path) { m.RemoveSceneObject(path); })
       .Method("RemoveAll", [](M& m) { m.RemoveAll(); })
       .Method("GetVisableNodes",

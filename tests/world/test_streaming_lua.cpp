@@ -73,7 +73,7 @@ TEST_F(StreamingLuaTest, TreesRebuildCountTheirOwnLoadsAndWriteText) {
     local root = tree.root
     local a = tree:AddNode(root, 'leftUp', Vector3.New(-8, 0, -8), 8, nil)
     local b = tree:AddNode(root, 'leftDown', Vector3.New(-8, 0, 8), 8, function() end)
-    local c = tree:AddNode(root, 'rightUp', Vector3.New(8, 0, -8), 8, nil)
+    local c = tree:AddNode(root, 'rightUp', Vector3.New(8, 0, -8), 8)
     local d = tree:AddNode(root, 'anything', Vector3.New(8, 0, 8), 8, nil)
     local e = tree:AddNode(root, 'rightDown', Vector3.New(9, 0, 9), 4, nil)
     Record(tostring(root.leftUp:equal(a)) .. tostring(root.leftDown:equal(b)) .. tostring(root.rightUp:equal(c)) ..
@@ -166,7 +166,7 @@ TEST_F(StreamingLuaTest, TheManagersQueriesRequestsAndReleases) {
     info.templatePath = 'world/rock.prefab'
     mgr:AddSceneObjectSync(info, function(i, t) got[#got + 1] = 'sync ' .. tostring(i == info) .. ' ' .. t.name end)
     mgr:AddSceneObject(info, function(i, t) got[#got + 1] = 'queued ' .. t.name end)
-    mgr:AddSceneObject(info, nil)
+    mgr:AddSceneObject(info)
     Got = got
     Info = info
   )");
