@@ -65,7 +65,7 @@ int Integer(const json& object, const char* key, const std::string& where, const
 
 }  // namespace
 
-std::vector<TreeSpec> ParseObjectList(std::string_view text, const std::string& source) {
+std::vector<TreeEntry> ParseObjectList(std::string_view text, const std::string& source) {
   json doc;
   try {
     doc = json::parse(text);
@@ -74,21 +74,21 @@ std::vector<TreeSpec> ParseObjectList(std::string_view text, const std::string& 
   }
   if (!doc.is_object() || !doc.contains("trees") || !doc["trees"].is_array())
     Fail(source, "expects {\"trees\": [...], \"objects\": [...]}");
-  std::vector<TreeSpec> trees;
+  std::vector<TreeEntry> trees;
   std::map<std::string, size_t> byName;
   for (size_t i = 0; i < doc["trees"].size(); ++i) {
     const json& t = doc["trees"][i];
     const std::string where = "trees[" + std::to_string(i) + "]";
     if (!t.is_object()) Fail(source, where + " expects an object");
-    TreeSpec spec;
-    spec.name = Text(t, "name", true, where, source);
-    if (!PlainName(spec.name)) Fail(source, where + ".name \"" + spec.name + "\" is not a plain name");
-    if (byName.contains(spec.name)) Fail(source, where + ".name \"" + spec.name + "\" is given twice");
-    spec.center = Vec3(t, "center", {}, where, source);
-    spec.totalLength = Integer(t, "totalLength", where, source);
-    spec.minLength = Integer(t, "minLength", where, source);
-    byName[spec.name] = trees.size();
-    trees.push_back(std::move(spec));
+    TreeEntry entry;
+    entry.name = Text(t, "name", true, where, source);
+    if (!PlainName(entry.name)) Fail(source, where + ".name \"" + entry.name + "\" is not a plain name");
+    if (byName.contains(entry.name)) Fail(source, where + ".name \"" + entry.name + "\" is given twice");
+    entry.center = Vec3(t, "center", {}, where, source);
+    entry.totalLength = Integer(t, "totalLength", where, source);
+    entry.minLength = Integer(t, "minLength", where, source);
+    byName[entry.name] = trees.size();
+    trees.push_back(std::move(entry));
   }
   const json objects = doc.value("objects", json::array());
   if (!objects.is_array()) Fail(source, "\"objects\" expects a list");
@@ -141,26 +141,26 @@ std::vector<TreeSpec> ParseObjectList(std::string_view text, const std::string& 
   return trees;
 }
 
-std::vector<TreeSpec> ReadObjectList(const std::string& file) {
+std::vector<TreeEntry> ReadObjectList(const std::string& file) {
   std::string text;
   if (std::error_code ec = core::files::ReadFile(file, 64u << 20, text)) Fail(file, core::files::Describe(ec, file));
   return ParseObjectList(text, file);
 }
 
-std::string TreeText(const TreeSpec& spec) {
+std::string TreeText(const TreeEntry& entry) {
   world::Z5QuadTree tree;
-  tree.GenTree(spec.objects, spec.center, spec.totalLength, spec.minLength);
+  tree.GenTree(entry.objects, entry.center, entry.totalLength, entry.minLength);
   return tree.ToLua();
 }
 
-std::vector<std::string> Build(const std::vector<TreeSpec>& trees, const std::string& outDir) {
+std::vector<std::string> Build(const std::vector<TreeEntry>& trees, const std::string& outDir) {
   std::error_code ec;
   std::filesystem::create_directories(outDir, ec);
   if (ec) throw TreeError(outDir + ": " + ec.message());
   std::vector<std::string> files;
-  for (const TreeSpec& spec : trees) {
-    const std::string path = (std::filesystem::path(outDir) / (spec.name + ".lua")).string();
-    const std::string text = TreeText(spec);
+  for (const TreeEntry& entry : trees) {
+    const std::string path = (std::filesystem::path(outDir) / (entry.name + ".lua")).string();
+    const std::string text = TreeText(entry);
     if (std::error_code wec = core::files::ReplaceFile(
             path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) throw TreeError(core::files::Describe(wec, path));
     files.push_back(path);

@@ -30,7 +30,7 @@ class TreeError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct TreeSpec {
+struct TreeEntry {
   std::string name;
   engine::Vector3 center;
   int totalLength = 0;
@@ -39,14 +39,14 @@ struct TreeSpec {
 };
 
 // Raises TreeError naming `source` and the fault.
-std::vector<TreeSpec> ParseObjectList(std::string_view json, const std::string& source = "<object list>");
-std::vector<TreeSpec> ReadObjectList(const std::string& file);
+std::vector<TreeEntry> ParseObjectList(std::string_view json, const std::string& source = "<object list>");
+std::vector<TreeEntry> ReadObjectList(const std::string& file);
 
 // The text of one tree.
-std::string TreeText(const TreeSpec& spec);
+std::string TreeText(const TreeEntry& entry);
 
 // Writes every tree's text; the files written, in tree order. Raises TreeError when a
 // file cannot be written.
-std::vector<std::string> Build(const std::vector<TreeSpec>& trees, const std::string& outDir);
+std::vector<std::string> Build(const std::vector<TreeEntry>& trees, const std::string& outDir);
 
 }  // namespace tools::tree
