@@ -20,7 +20,8 @@ using AddComponentHook = std::function<engine::Component*(engine::GameObject*)>;
 using FrameHook = std::function<void(float deltaTime)>;
 using TemplateHook = std::function<std::shared_ptr<const engine::ObjectTemplate>(const std::string& path)>;
 
-// The sprite manager and the streaming object manager the host adds to its own object.
+// The sprite manager and the streaming object manager the host adds to its own object
+// (the resources and the world subsystem set these; a placeholder stands in without them).
 void SetSpriteManager(AddComponentHook hook);
 void SetStreamingManager(AddComponentHook hook);
 engine::Component* AddSpriteManager(engine::GameObject* go);

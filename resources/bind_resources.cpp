@@ -345,6 +345,12 @@ void Register() {
             if (!n.is_string()) throw engine::FieldError("field 'materials' expects an array of asset names");
             r.sharedMaterials.emplace_back(dynamic_cast<engine::Material*>(engine::AssetBundle::FindAsset(n.get<std::string>())));
           }
+        })
+        .Field("lightmapIndex", &engine::Renderer::lightmapIndex)
+        .Field("lightmapScaleOffset", [](engine::Renderer& r, const nlohmann::json& v) {
+          auto n = engine::ComponentRegistry::Convert<std::vector<float>>(v, "lightmapScaleOffset");
+          if (n.size() != 4) throw engine::FieldError("field 'lightmapScaleOffset' expects [x, y, z, w]");
+          r.lightmapScaleOffset = engine::Vector4(n[0], n[1], n[2], n[3]);
         });
   }
   lua::Bindings::Add("resources", [](lua::Registrar& r) {

@@ -1,6 +1,7 @@
 // The world subsystem's script surface and start-up registration. One wrapper per class;
 // each converts arguments and forwards. Also the engine types the world's scripts set up
-// and check: cameras, colliders and layers, physics casts, meshes, textures and curves.
+// and check: cameras, colliders and layers, physics casts, meshes, textures, curves, and
+// the lightmap data of renderers.
 
 #include "world/bind_world.h"
 
@@ -31,6 +32,8 @@
 #include "world/CameraShaker.h"
 #include "world/CaptureCamera.h"
 #include "world/CaptureTool.h"
+#include "world/Z5QuadTree.h"
+#include "world/Z5QuadTreeObjMgr.h"
 #include "world/Z6Camera.h"
 
 namespace world {
@@ -629,6 +632,163 @@ void BindCapture(lua::Registrar& r) {
               });
 }
 
+// ---- streaming ----
+
+Z5QuadTreeObjMgr::SceneObjectCallback SceneObjectCallbackOf(const lua::Function& fn) {
+  if (!fn) return {};
+  return [fn](const std::shared_ptr<SceneObjectSerializeInfo>& info, engine::TemplateAsset* templ) {
+    fn.Call(info, templ);
+  };
+}
+
+void BindStreamingRecords(lua::Registrar& r) {
+  using engine::Vector4;
+  r.Class<Vector4>("Vector4")
+      .Constructor<>()
+      .Constructor<float, float, float, float>()
+      .Field("x", &Vector4::x)
+      .Field("y", &Vector4::y)
+      .Field("z", &Vector4::z)
+      .Field("w", &Vector4::w)
+      .Method("ToString", [](const Vector4& v) { return v.ToString(); });
+  r.Class<engine::Renderer>("Renderer")
+      .Base<engine::Component>()
+      .Field("lightmapIndex", &engine::Renderer::lightmapIndex)
+      .Field("lightmapScaleOffset", &engine::Renderer::lightmapScaleOffset);
+
+  r.Class<LightmapInfo>("LightmapInfo")
+      .Constructor<>()
+      .Field("sceneObjectName", &LightmapInfo::sceneObjectName)
+      .Field("lightmapIndex", &LightmapInfo::lightmapIndex)
+      .Field("lightmapScaleOffset", &LightmapInfo::lightmapScaleOffset);
+
+  using Info = SceneObjectSerializeInfo;
+  r.Class<Info>("SceneObjectSerializeInfo")
+      .Constructor<>()
+      .Field("templatePath", &Info::templatePath)
+      .Field("parentPath", &Info::parentPath)
+      .Field("localPositioon", &Info::localPositioon)
+      .Field("localRotation", &Info::localRotation)
+      .Field("localScale", &Info::localScale)
+      .Field("layer", &Info::layer)
+      .Field("name", &Info::name)
+      .Field("lightmapInfos", &Info::lightmapInfos)
+      .Field("childLayer", &Info::childLayer)
+      .Method("AddLightmapInfo", [](Info& info, std::string name, int lightmapIndex, const Vector4& scaleOffset) {
+        info.AddLightmapInfo(std::move(name), lightmapIndex, scaleOffset);
+      })
+      .Method("AddChildLayerInfo", [](Info& info, std::string layer) { info.AddChildLayerInfo(std::move(layer)); });
+
+  r.Class<TreeNode>("TreeNode")
+      .Constructor<>()
+      .Field("center", &TreeNode::center)
+      .Field("range", &TreeNode::range)
+      .Field("leftUp", &TreeNode::leftUp)
+      .Field("leftDown", &TreeNode::leftDown)
+      .Field("rightUp", &TreeNode::rightUp)
+      .Field("rightDown", &TreeNode::rightDown)
+      .Field("serializeInfo", &TreeNode::serializeInfo)
+      .Field("objects", &TreeNode::objects)
+      .Field("isEnter", &TreeNode::isEnter)
+      .Field("priority", &TreeNode::priority)
+      .Field("isLoading", &TreeNode::isLoading)
+      .Field("cube", &TreeNode::cube)
+      .Field("loadedTemplate", &TreeNode::loadedTemplate)
+      .Field("asyncLoad", &TreeNode::asyncLoad)
+      .Field("onSceneObjectLoad", &TreeNode::onSceneObjectLoad)
+      .Method("OnEnter", [](TreeNode& n) { n.OnEnter(); })
+      .Method("OnExit", [](TreeNode& n) { n.OnExit(); })
+      .Method("equal", [](const TreeNode& n, const TreeNode* other) { return n.equal(other); });
+}
+
+void BindStreaming(lua::Registrar& r) {
+  using engine::Vector3;
+  BindStreamingRecords(r);
+
+  r.Class<ObjectTemplateInfo>("ObjectTemplateInfo")
+      .Constructor<>()
+      .Field("name", &ObjectTemplateInfo::name)
+      .Property("template", [](const ObjectTemplateInfo& i) { return i.templ.get(); },
+                [](ObjectTemplateInfo& i, engine::TemplateAsset* t) { i.templ = t; })
+      .Field("refCount", &ObjectTemplateInfo::refCount);
+
+  using Tree = Z5QuadTree;
+  using Cell = std::shared_ptr<TreeNode>;
+  r.Class<Tree>("Z5QuadTree")
+      .Constructor<>()
+      .Constant("minCount", Tree::minCount)
+      .StaticMethod("CreateTree", [](const Vector3& center, int range) { return Tree::CreateTree(center, range); })
+      .Property("root", [](const Tree& t) { return t.root; }, [](Tree& t, Cell root) { t.root = std::move(root); })
+      .Property("templateMap", [](const Tree& t) { return t.templateMap; })
+      .Method("AddNode",
+              [](Tree& t, Cell parent, std::string type, const Vector3& center, int range,
+                 std::optional<lua::Function> load) {
+                return t.AddNode(parent, type, center, range, load.value_or(lua::Function{}));
+              })
+      .Method("AddNodeSceneObjectInfo",
+              [](Tree& t, Cell cell, std::string templatePath, std::string parentPath, const Vector3& position,
+                 const Vector3& rotation, const Vector3& scale, std::string layer, std::string name) {
+                return t.AddNodeSceneObjectInfo(cell, std::move(templatePath), std::move(parentPath), position,
+                                                rotation, scale, std::move(layer), std::move(name));
+              })
+      .Method("AddSceneObject", [](Tree& t, std::string path) { return t.AddSceneObject(path); })
+      .Method("RemoveSceneObject", [](Tree& t, std::string path) { t.RemoveSceneObject(path); })
+      // The builder's input (SceneObjectInfo) comes from authoring tools, not scripts: a
+      // script's list can only be empty.
+      .Method("GenTree",
+              [](Tree& t, lua::Table list, const Vector3& center, int totalLength, int minLength) {
+                if (list && list.Length() > 0)
+                  lua::RaiseError("Z5QuadTree.GenTree: the objects are SceneObjectInfo values, which scripts cannot make");
+                t.GenTree({}, center, totalLength, minLength);
+              })
+      .Method("ToLua", [](const Tree& t) { return t.ToLua(); })
+      // The text is passed by reference: the call returns it with the block appended.
+      .Method("printNode", [](const Tree& t, const TreeNode* cell, int depth, std::string text) {
+        t.printNode(cell, depth, text);
+        return text;
+      });
+
+  using M = Z5QuadTreeObjMgr;
+  using Trees = const Z5QuadTree*;
+  r.Class<M>("Z5QuadTreeObjMgr")
+      .Base<engine::MonoBehaviour>()
+      .StaticMethod("Instance", [] { return M::Instance(); })
+      .StaticProperty("instance", [] { return M::Instance(); })
+      .Property("timeout", [](const M& m) { return m.timeout; })
+      .Property("curEnterNodes", [](const M& m) { return m.curEnterNodes; })
+      .Method("setTimeout", [](M& m, float seconds) { m.setTimeout(seconds); })
+      .Method("AddSceneObject",
+              [](M& m, std::shared_ptr<SceneObjectSerializeInfo> info, std::optional<lua::Function> callback) {
+                m.AddSceneObject(info, SceneObjectCallbackOf(callback.value_or(lua::Function{})));
+              })
+      .Method("AddSceneObjectSync",
+              [](M& m, std::shared_ptr<SceneObjectSerializeInfo> info, std::optional<lua::Function> callback) {
+                m.AddSceneObjectSync(info, SceneObjectCallbackOf(callback.value_or(lua::Function{})));
+              })
+      .Method("RemoveSceneObject", [](M& m, std::string path) { m.RemoveSceneObject(path); })
+      .Method("RemoveAll", [](M& m) { m.RemoveAll(); })
+      .Method("GetVisableNodes",
+              [](M& m, bool isFirstLoad, Trees large, Trees mid, Trees small, const Vector3& playerPos,
+                 float largeRange, float midRange, float smallRange) {
+                return m.GetVisableNodes(isFirstLoad, large, mid, small, playerPos, largeRange, midRange, smallRange);
+              })
+      .Method("getNodesAtPosition",
+              [](const M& m, const Vector3& playerPos, Trees large, float largeRange, Trees medium, float mediumRange,
+                 Trees small, float smallRange) {
+                return m.getNodesAtPosition(playerPos, large, largeRange, medium, mediumRange, small, smallRange);
+              })
+      // Appends to the script's own list.
+      .Method("getVisableNode",
+              [](const M&, Cell cell, const Vector3& playPos, float range, lua::Table list) {
+                if (!list) lua::RaiseError("Z5QuadTreeObjMgr.getVisableNode: the list is missing");
+                M::NodeList found;
+                M::getVisableNode(cell, playPos, range, found);
+                lua_Integer n = list.Length();
+                for (auto& c : found) list.Set(++n, c);
+              })
+      .Method("cleanAll", [](M& m) { m.cleanAll(); });
+}
+
 // ---- scene data ----
 
 void RegisterComponents() {
@@ -660,6 +820,7 @@ void RegisterComponents() {
       .Field("OffsetAngleY", &CameraHelper::OffsetAngleY)
       .Field("OffsetPosX", &CameraHelper::OffsetPosX);
   R::Register<CaptureTool>("CaptureTool").Field("UseGPUScaleTexture", &CaptureTool::UseGPUScaleTexture);
+  R::Register<Z5QuadTreeObjMgr>("Z5QuadTreeObjMgr").Field("timeout", &Z5QuadTreeObjMgr::timeout);
 }
 
 }  // namespace
@@ -672,6 +833,7 @@ void Bind(lua::Registrar& r) {
   BindZ6Camera(r);
   BindShakerAndHelper(r);
   BindCapture(r);
+  BindStreaming(r);
 }
 
 void Register() {
@@ -681,12 +843,16 @@ void Register() {
   lua::Bindings::Add("world", [](lua::Registrar& r) { Bind(r); });
   host::hooks::SetGameCameraUpdate([](float dt) { Z6Camera::DoUpdate(dt); });
   host::hooks::SetPhotoCameraUpdate([](float dt) { CaptureCamera::DoUpdate(dt); });
+  host::hooks::SetStreamingManager([](engine::GameObject* go) -> engine::Component* {
+    return go ? go->AddComponent<Z5QuadTreeObjMgr>() : nullptr;
+  });
 }
 
 void ResetStatics() {
   Z6Camera::ResetStatics();
   CaptureCamera::ResetStatics();
   CaptureTool::ResetStatics();
+  Z5QuadTreeObjMgr::ResetStatics();
 }
 
 }  // namespace world

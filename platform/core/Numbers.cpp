@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <system_error>
 
@@ -245,6 +246,68 @@ std::string FormatUIntPadded(std::uint64_t value, int minDigits) {
 
 std::string FormatFixed(double value, int decimals) { return FormatFixedImpl(value, decimals); }
 std::string FormatFixed(float value, int decimals) { return FormatFixedImpl(value, decimals); }
+
+std::string FormatGeneral(double value, int digits) {
+  if (!std::isfinite(value)) return Special(value);
+  if (value == 0) return "0";
+  digits = std::clamp(digits, 1, 17);
+  // The exact binary value's leading digits: enough that rounding at `digits` sees what
+  // follows (a float's or double's expansion cannot sit that close to a tie unless it is one).
+  char buf[96];
+  const int n = std::snprintf(buf, sizeof buf, "%.60e", std::fabs(value));
+  const std::string_view text(buf, static_cast<std::size_t>(std::max(n, 0)));
+  const std::size_t e = text.find('e');
+  std::string all;
+  for (std::size_t i = 0; i < e; ++i)
+    if (text[i] >= '0' && text[i] <= '9') all.push_back(text[i]);  // whatever the decimal mark
+  int exponent = 0;
+  const char* expBegin = text.data() + e + 1;
+  if (*expBegin == '+') ++expBegin;
+  std::from_chars(expBegin, text.data() + text.size(), exponent);
+
+  std::string kept = all.substr(0, static_cast<std::size_t>(digits));
+  if (all[static_cast<std::size_t>(digits)] >= '5') {  // half away from zero
+    int i = digits - 1;
+    for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i) kept[static_cast<std::size_t>(i)] = '0';
+    if (i >= 0) {
+      ++kept[static_cast<std::size_t>(i)];
+    } else {
+      kept.insert(kept.begin(), '1');
+      kept.pop_back();
+      ++exponent;
+    }
+  }
+  while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
+
+  std::string out = value < 0 ? "-" : "";
+  const int count = static_cast<int>(kept.size());
+  if (exponent < -4 || exponent >= digits) {
+    out += kept[0];
+    if (count > 1) {
+      out += '.';
+      out.append(kept, 1);
+    }
+    out += exponent < 0 ? "E-" : "E+";
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 10) out += '0';
+    out += std::to_string(magnitude);
+  } else if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out += kept;
+  } else {
+    const int whole = exponent + 1;
+    if (count <= whole) {
+      out += kept;
+      out.append(static_cast<std::size_t>(whole - count), '0');
+    } else {
+      out.append(kept, 0, static_cast<std::size_t>(whole));
+      out += '.';
+      out.append(kept, static_cast<std::size_t>(whole));
+    }
+  }
+  return out;
+}
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) { return ParseInteger<std::int32_t>(text); }
 std::optional<std::int64_t> ParseInt64(std::string_view text) { return ParseInteger<std::int64_t>(text); }

@@ -23,6 +23,15 @@ namespace core {
 std::string FormatFloat(float value);
 std::string FormatDouble(double value);
 
+// The general form with `digits` significant digits (1 to 17; 7 is a float's default
+// text in the runtime's older form): the value rounded half away from zero to that many
+// digits, trailing zeros dropped; scientific ("d[.ddd]E+XX", as above) when the decimal
+// exponent is below -4 or at least `digits`, else fixed. Special values as FormatDouble;
+// negative zero is "0".
+//   (1/3.0f, 7) -> "0.3333333", (123456789, 7) -> "1.234568E+08", (1e-5, 7) -> "1E-05",
+//   (0.0001, 7) -> "0.0001", (1234567, 7) -> "1234567".
+std::string FormatGeneral(double value, int digits);
+
 // "True" / "False".
 std::string FormatBool(bool value);
 

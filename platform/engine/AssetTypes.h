@@ -100,12 +100,18 @@ class SceneAsset : public Object {
 };
 
 // What draws with materials; scenes and templates set its materials by asset name
-// (field "materials": ["Assets/Res/x.mat", ...], found among the open bundles).
+// (field "materials": ["Assets/Res/x.mat", ...], found among the open bundles) and its
+// lightmap ("lightmapIndex", "lightmapScaleOffset": [x, y, z, w]).
 class Renderer : public Component {
   Z5_COMPONENT(Renderer, Component)
  public:
   std::vector<Ref<Material>> sharedMaterials;
   Material* sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials.front().get(); }
+
+  // The baked lightmap: its index in the scene's lightmap list (-1: none), and the scale
+  // (x, y) and offset (z, w) of the renderer's lightmap coordinates.
+  int lightmapIndex = -1;
+  Vector4 lightmapScaleOffset{1, 1, 0, 0};
 };
 
 }  // namespace engine

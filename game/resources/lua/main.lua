@@ -19,6 +19,7 @@ local voice = require("lua.demo_voice")
 local cameraDemo = require("lua.demo_camera")
 local files = require("lua.demo_files")
 local buttonsDemo = require("lua.demo_buttons")
+local worldDemo = require("lua.demo_world")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -48,6 +49,7 @@ function main()
     bundles.run(function(ok) road.say("main: bundle demo " .. (ok and "done" or "failed")) end)
     sprites.run(Application.persistentDataPath)
     cameraDemo.run(host, function() road.say("main: camera demo done") end)
+    worldDemo.run(host, function() road.say("main: world demo done") end)
   end
 
   if secondRun then

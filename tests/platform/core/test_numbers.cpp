@@ -323,6 +323,46 @@ TEST_F(CommaLocale, DoesNotChangeNumberText) {
   EXPECT_EQ(core::ParseDouble("1,5"), std::nullopt);
   EXPECT_EQ(core::ParseInt32("1234"), 1234);
   EXPECT_EQ(core::Format("{0} {1:F1} {2:N0}", 0.5f, 2.25, 1234567), "0.5 2.3 1,234,567");
+  EXPECT_EQ(core::FormatGeneral(1234.5, 7), "1234.5");
+}
+
+TEST(FormatGeneral, FloatDigitsTable) {
+  struct Case {
+    float value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0.0f, "0"},
+      {-0.0f, "0"},
+      {1.0f, "1"},
+      {-2.5f, "-2.5"},
+      {0.1f, "0.1"},
+      {1.0f / 3.0f, "0.3333333"},
+      {2.0f / 3.0f, "0.6666667"},
+      {1.0000001f, "1"},
+      {1234567.0f, "1234567"},
+      {9999999.0f, "9999999"},
+      {12345678.0f, "1.234568E+07"},
+      {99999999.0f, "1E+08"},
+      {123456789.0f, "1.234568E+08"},
+      {12345675.0f, "1.234568E+07"},  // an exact tie rounds away from zero
+      {12345665.0f, "1.234567E+07"},
+      {0.0001f, "0.0001"},
+      {0.00001f, "1E-05"},
+      {0.000123456f, "0.000123456"},
+      {1.5e-7f, "1.5E-07"},
+      {3.4028235e38f, "3.402823E+38"},
+      {1e-45f, "1.401298E-45"},
+      {100.25f, "100.25"},
+      {-1000000.0f, "-1000000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::FormatGeneral(c.value, 7), c.expected) << c.expected;
+  EXPECT_EQ(core::FormatGeneral(std::numeric_limits<double>::quiet_NaN(), 7), "NaN");
+  EXPECT_EQ(core::FormatGeneral(std::numeric_limits<double>::infinity(), 7), "Infinity");
+  EXPECT_EQ(core::FormatGeneral(-std::numeric_limits<double>::infinity(), 7), "-Infinity");
+  EXPECT_EQ(core::FormatGeneral(0.5, 1), "0.5");
+  EXPECT_EQ(core::FormatGeneral(0.95, 1), "0.9");  // 0.95 is just below the tie as a double
+  EXPECT_EQ(core::FormatGeneral(9.5, 1), "1E+01");
 }
 
 }  // namespace
