@@ -121,7 +121,7 @@ void BindMiddleware(lua::Registrar& r) {
   r.Class<EventInstance>("EventInstance")
       .Base<engine::Object>()
       .Property("path", [](const EventInstance& i) { return i.path(); })
-      .Method("isValid", [](const EventInstance&) { return true; })
+      .Method("isValid", [](engine::Ref<EventInstance> self) { return static_cast<bool>(self); })
       .Method("getPlaybackState", [](const EventInstance& i) { return static_cast<int>(i.playbackState()); })
       .Method("getTimelinePosition", [](const EventInstance& i) { return i.timelinePosition(); })
       .Method("getParameterByName", [](const EventInstance& i, std::string name) { return i.getParameter(name); });
@@ -171,9 +171,14 @@ void BindEventTrigger(lua::Registrar& r) {
 
 // A destroyed event instance is one no emitter holds: it matches nothing (where nil
 // matches every emitter).
-std::optional<audio::EventInstance*> InstanceArg(const lua::Value& v) {
-  if (v.IsNil()) return nullptr;
-  audio::EventInstance* instance = v.As<audio::EventInstance*>();
+std::optional<audio::EventInstance*> InstanceArg(const std::optional<lua::Value>& arg, const char* what) {
+  if (!arg || arg->IsNil()) return nullptr;
+  audio::EventInstance* instance = nullptr;
+  try {
+    instance = arg->As<audio::EventInstance*>();
+  } catch (const lua::Error&) {
+    lua::RaiseError(std::string(what) + ": expected an EventInstance or nil, got a " + arg->TypeName());
+  }
   if (!instance) return std::nullopt;
   return instance;
 }
@@ -206,12 +211,12 @@ void BindSoundEvents(lua::Registrar& r) {
       .Method("StopByEventAndMode",
               [](M& m, std::string path, int mode) { m.StopByEventAndMode(path, static_cast<audio::StopMode>(mode)); })
       .Method("SetParameter",
-              [](M& m, std::string name, float value, lua::Value instance) {
-                if (auto i = InstanceArg(instance)) m.SetParameter(name, value, *i);
+              [](M& m, std::string name, float value, std::optional<lua::Value> instance) {
+                if (auto i = InstanceArg(instance, "SoundEventModule.SetParameter: argument 3")) m.SetParameter(name, value, *i);
               })
       .Method("StopByInstance",
-              [](M& m, lua::Value instance) {
-                if (auto i = InstanceArg(instance)) m.StopByInstance(*i);
+              [](M& m, std::optional<lua::Value> instance) {
+                if (auto i = InstanceArg(instance, "SoundEventModule.StopByInstance: argument 1")) m.StopByInstance(*i);
               })
       .Field("SoundEventpath", &M::SoundEventpath)
       .Field("param", &M::param)

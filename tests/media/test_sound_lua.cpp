@@ -48,9 +48,9 @@ TEST_F(SoundLuaTest, TheModuleForScripts) {
       "click:Stop()");
   EXPECT_EQ(RunText("m:SetParameter('Velocity', 1, old)\n"
                     "m:StopByInstance(old)\n"
-                    "return tostring(old) .. ' ' .. wind.EventInstance:getParameterByName('Velocity') .. ' ' ..\n"
+                    "return tostring(old:isValid()) .. ' ' .. wind.EventInstance:getParameterByName('Velocity') .. ' ' ..\n"
                     "  tostring(wind:IsPlaying())"),
-            "EventInstance (destroyed) 0.0 true");
+            "false 0.0 true");
 
   EXPECT_EQ(RunText("local ev = AnimationEvent.New()\n"
                     "ev.stringParameter = 'event:/UI/Click'\n"

@@ -48,7 +48,7 @@ local function playMusic(host)
   local music = speaker:Play("event:/Music/Theme", false, false)
   Z5SoundMixer.SetBackgroundMusicVolume(0.4)
   say(music.Event .. " playing " .. tostring(music:IsPlaying()) .. ", music bus at "
-    .. RuntimeManager.GetVCA(Z5SoundMixer.musicVca):getVolume())
+    .. string.format("%.2f", RuntimeManager.GetVCA(Z5SoundMixer.musicVca):getVolume()))
   Z5SoundMixer.PlayOneShot("event:/UI/Click")
   local confirm = speaker:Play("event:/UI/Confirm", false, false)
   say("one-shots: event:/UI/Click at the origin, " .. confirm.Event .. " on the speaker; "
