@@ -5,7 +5,8 @@
 -- soft restart (the first scene again) after 1.5 s. Second run (the splash stage is
 -- 3 by then): quits the application after 2 s. Both runs log in and buy through the
 -- SDK facade (a new account first, the stored login after the restart); the first
--- also binds the account through Facebook and binds a phone number.
+-- also binds the account through Facebook and binds a phone number. Both runs play the
+-- scene's cutscene (the second skips it half-way); the first also plays music.
 
 local road = require("lua.road")
 local device = require("lua.demo_device")
