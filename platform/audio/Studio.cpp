@@ -178,10 +178,9 @@ void LoadNamedBanks() {
 // ---- EventInstance ----
 
 EventInstance::EventInstance(EventDescription description)
-    : engine::Object(description.path), description_(std::move(description)) {}
+    : engine::Object(description.path), description_(std::move(description)), parameters_(description_.parameters) {}
 
 void EventInstance::start() {
-  parameters_ = description_.parameters;
   state_ = PlaybackState::Playing;
   position_ = 0.0f;
   fadeLeft_ = 0.0f;

@@ -43,7 +43,7 @@ struct EventDescription {
   float length = 0.0f;   // seconds
   bool loop = false;
   float fadeOut = 0.0f;  // seconds
-  std::map<std::string, float> parameters;  // their values when an instance starts
+  std::map<std::string, float> parameters;  // their values in a new instance
   std::string bank;
 };
 
@@ -66,6 +66,7 @@ class EventInstance : public engine::Object {
   bool isPlaying() const { return state_ != PlaybackState::Stopped; }
   float timelinePosition() const { return position_; }  // seconds
 
+  // Plays from the beginning (again when it plays); parameters keep their values.
   void start();
   void stop(StopMode mode);
   // Destroyed once stopped (at once when it is stopped already).

@@ -196,6 +196,7 @@ TEST_F(AudioTest, EmittersHoldOneInstanceAtATime) {
   e->Play();
   EXPECT_EQ(e->instance(), first.get());
   EXPECT_EQ(e->instance()->path(), "event:/Music/Theme");
+  EXPECT_EQ(first->getParameter("Intensity"), 1.0f) << "started again, it keeps its parameters";
   e->Cleanup();
   EXPECT_FALSE(e->IsPlaying());
   EXPECT_TRUE(first->isPlaying()) << "a cleaned-up instance plays on, released";
