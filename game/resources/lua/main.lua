@@ -5,7 +5,8 @@
 -- soft restart (the first scene again) after 1.5 s. Second run (the splash stage is
 -- 3 by then): quits the application after 2 s. Both runs log in and buy through the
 -- SDK facade (a new account first, the stored login after the restart); the first
--- also binds the account through Facebook and binds a phone number.
+-- also binds the account through Facebook and binds a phone number. Both runs play the
+-- scene's cutscene (the second skips it half-way); the first also plays music.
 
 local road = require("lua.road")
 local device = require("lua.demo_device")
@@ -20,6 +21,7 @@ local cameraDemo = require("lua.demo_camera")
 local files = require("lua.demo_files")
 local buttonsDemo = require("lua.demo_buttons")
 local worldDemo = require("lua.demo_world")
+local sound = require("lua.demo_sound")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -34,6 +36,7 @@ function main()
   road.registerDispatcher()
   sdk.run()
   social.run()
+  sound.run(host, secondRun)
 
   host:Delay(0.5, function()
     road.say("main: half a second later, frame " .. Time.frameCount)

@@ -4,6 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/physics/CharacterController.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/ui/UIFields.h"
 
@@ -105,6 +106,7 @@ void RegisterPhysicsComponents() {
       .Field("freezeRotation", [](Rigidbody& b, const nlohmann::json& v) {
         b.set_freezeRotation(R::Convert<bool>(v, "freezeRotation"));
       });
+  RegisterCharacterController();
 }
 
 namespace {
