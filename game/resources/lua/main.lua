@@ -17,6 +17,7 @@ local social = require("lua.demo_sdk_social")
 local uitext = require("lua.demo_ui_text")
 local voice = require("lua.demo_voice")
 local cameraDemo = require("lua.demo_camera")
+local lightingDemo = require("lua.demo_lighting")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -48,6 +49,7 @@ function main()
 
   if secondRun then
     voice.run(host)
+    lightingDemo.run(host)
     host:Delay(2.0, function()
       road.say("main: quitting after " .. road.frames .. " frames")
       Application.Quit()
