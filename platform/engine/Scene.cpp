@@ -133,6 +133,8 @@ json Parse(std::string_view text, const std::string& source) {
     return json::parse(text.begin(), text.end());
   } catch (const json::parse_error& e) {
     throw SceneError(source + ": JSON parse error at byte " + std::to_string(e.byte) + ": " + e.what());
+  } catch (const json::exception& e) {  // a number too large for a double, ...
+    throw SceneError(source + ": JSON error: " + e.what());
   }
 }
 

@@ -152,6 +152,54 @@ TEST(LerpSettings, EveryKindAsTheTableSays) {
   EXPECT_FLOAT_EQ(self.fogStartDistance, 5);
 }
 
+// Every one of the 38 fields: read from scene data, copied, and blended to the end at t 1.
+TEST(RenderSettingEntryFields, AllAreReadCopiedAndBlended) {
+  engine::EngineScope scope;
+  const nlohmann::json all = nlohmann::json::parse(R"({
+    "actorMainLightScale": [0.1, 0.2, 0.3, 0.4], "actorMainLightIntensity": 2,
+    "actorSkyLightScale": [0.2, 0.2, 0.3, 0.4], "actorEquatorLightScale": [0.3, 0.2, 0.3, 0.4],
+    "actorGroundLightScale": [0.4, 0.2, 0.3, 0.4], "rimLightHAngle": 10, "rimLightVAngle": 11,
+    "rimLightIntensity": 12, "rimLightRange": 13, "rimLightColor": [0.5, 0.2, 0.3, 0.4],
+    "matcapTexture": null, "matcapSkin": null, "matcapHair": null, "matcapFabric": null, "matcapMetal": null,
+    "matcapLeather": null, "dissolveTexture": null, "actorEnvIntensity": 14,
+    "mainLightColor": [0.6, 0.2, 0.3, 0.4], "mainLightIntensity": 15, "mainLightHAngle": 16, "mainLightVAngle": 17,
+    "ambientSkyColor": [0.7, 0.2, 0.3, 0.4], "ambientEquatorColor": [0.8, 0.2, 0.3, 0.4],
+    "ambientGroundColor": [0.9, 0.2, 0.3, 0.4], "ambientIntensity": 18, "fogColor": [0.15, 0.2, 0.3, 0.4],
+    "fogStartDistance": 19, "fogEndDistance": 20, "heightFogStart": 21, "heightFogEnd": 22,
+    "heightFogColor": [0.25, 0.2, 0.3, 0.4], "heightFogWaveAmp": [1, 2, 3, 4], "heightFogWaveFreq": [5, 6, 7, 8],
+    "heightFogWaveSpeed": [9, 10, 11, 12], "skyTintColor": [0.35, 0.2, 0.3, 0.4], "skyExposure": 23,
+    "skyRotation": 24})");
+  ASSERT_EQ(all.size(), 38u);
+  engine::Texture2D* tex = engine::Texture2D::Create(1, 1);
+  RenderSettingEntry read;
+  world::ReadRenderSettingEntry(read, all, "setting");
+  read.matcapTexture = read.matcapSkin = read.matcapHair = read.matcapFabric = read.matcapMetal =
+      read.matcapLeather = read.dissolveTexture = tex;
+
+  auto same = [&](const RenderSettingEntry& a, const RenderSettingEntry& b) {
+#define Z5_SAME(f) EXPECT_TRUE(a.f == b.f) << #f
+    Z5_SAME(actorMainLightScale); Z5_SAME(actorMainLightIntensity); Z5_SAME(actorSkyLightScale);
+    Z5_SAME(actorEquatorLightScale); Z5_SAME(actorGroundLightScale); Z5_SAME(rimLightHAngle);
+    Z5_SAME(rimLightVAngle); Z5_SAME(rimLightIntensity); Z5_SAME(rimLightRange); Z5_SAME(rimLightColor);
+    Z5_SAME(matcapTexture); Z5_SAME(matcapSkin); Z5_SAME(matcapHair); Z5_SAME(matcapFabric);
+    Z5_SAME(matcapMetal); Z5_SAME(matcapLeather); Z5_SAME(dissolveTexture); Z5_SAME(actorEnvIntensity);
+    Z5_SAME(mainLightColor); Z5_SAME(mainLightIntensity); Z5_SAME(mainLightHAngle); Z5_SAME(mainLightVAngle);
+    Z5_SAME(ambientSkyColor); Z5_SAME(ambientEquatorColor); Z5_SAME(ambientGroundColor);
+    Z5_SAME(ambientIntensity); Z5_SAME(fogColor); Z5_SAME(fogStartDistance); Z5_SAME(fogEndDistance);
+    Z5_SAME(heightFogStart); Z5_SAME(heightFogEnd); Z5_SAME(heightFogColor); Z5_SAME(heightFogWaveAmp);
+    Z5_SAME(heightFogWaveFreq); Z5_SAME(heightFogWaveSpeed); Z5_SAME(skyTintColor); Z5_SAME(skyExposure);
+    Z5_SAME(skyRotation);
+#undef Z5_SAME
+  };
+  const RenderSettingEntry fresh;
+  EXPECT_FALSE(read.skyRotation == fresh.skyRotation);
+  const RenderSettingEntry copy(read);
+  same(copy, read);
+  RenderSettingEntry blended;
+  blended.LerpSettings(fresh, read, 1.0f);
+  same(blended, read);
+}
+
 TEST(HeightFog, ParamsAtTheBoundaries) {
   struct Case {
     float start, end;

@@ -263,6 +263,12 @@ TEST_F(RenderDataTest, LightsAndSkyComponentsComeFromSceneData) {
   EXPECT_EQ(sun->shadows, LightShadows::Soft);
   EXPECT_NE(GameObject::Find("cam")->GetComponent<Skybox>(), nullptr);
 
+  // A number past a double's range is a scene error, not a crash.
+  EXPECT_THROW(SceneManager::LoadSceneFromText(R"({"objects": [{"name": "sun", "components": [{"type": "Light",
+    "fields": {"intensity": 1e999}}]}]})", "inline", "lit"), SceneError);
+  EXPECT_THROW(ObjectTemplate::FromText(R"({"object": {"name": "x", "transform": {"position": [1e400, 0, 0]}}})", "t"),
+               SceneError);
+
   RenderSettings::fogColor = Color::red;
   LightmapSettings::lightmaps.push_back({});
   Engine::Reset();
