@@ -60,8 +60,12 @@ class Shader : public Object {
   static void SetGlobalInt(std::string_view name, int value) { SetGlobalInt(PropertyToID(name), value); }
   static void SetGlobalColor(std::string_view name, Color value) { SetGlobalColor(PropertyToID(name), value); }
   static void SetGlobalVector(std::string_view name, Vector4 value) { SetGlobalVector(PropertyToID(name), value); }
-  static void SetGlobalMatrix(std::string_view name, const Matrix4x4& value) { SetGlobalMatrix(PropertyToID(name), value); }
-  static void SetGlobalTexture(std::string_view name, Texture* texture) { SetGlobalTexture(PropertyToID(name), texture); }
+  static void SetGlobalMatrix(std::string_view name, const Matrix4x4& value) {
+    SetGlobalMatrix(PropertyToID(name), value);
+  }
+  static void SetGlobalTexture(std::string_view name, Texture* texture) {
+    SetGlobalTexture(PropertyToID(name), texture);
+  }
   static float GetGlobalFloat(int id);
   static int GetGlobalInt(int id);
   static Color GetGlobalColor(int id);
