@@ -1,7 +1,8 @@
 // The world subsystem's script surface and start-up registration. One wrapper per class;
 // each converts arguments and forwards. Also the engine types the world's scripts set up
-// and check: cameras, colliders and layers, physics casts, meshes, textures, curves, and
-// the lightmap data of renderers.
+// and check: cameras, colliders and layers, physics casts, meshes, textures and curves,
+// the lightmap data of renderers, materials' values, shader globals and keywords, lights
+// and render settings.
 
 #include "world/bind_world.h"
 
@@ -26,6 +27,7 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/FrameBuffer.h"
 #include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/ui/UIFields.h"
 #include "platform/lua/Lua.h"
 #include "world/CameraHelper.h"
@@ -34,6 +36,10 @@
 #include "world/CaptureTool.h"
 #include "world/Z5QuadTree.h"
 #include "world/Z5QuadTreeObjMgr.h"
+#include "world/GeoUtils.h"
+#include "world/LightingData.h"
+#include "world/LightmapMainLight.h"
+#include "world/SceneLightingManager.h"
 #include "world/Z6Camera.h"
 
 namespace world {
@@ -393,6 +399,170 @@ void BindRendering(lua::Registrar& r) {
       .StaticProperty("dpi", [] { return Screen::dpi; });
 }
 
+
+// ---- lighting: materials' values, shader globals and keywords, lights, render settings ----
+
+void BindLighting(lua::Registrar& r) {
+  using namespace engine;
+  r.Class<Vector4>("Vector4")
+      .Constructor<>()
+      .Constructor<float, float, float>()
+      .Constructor<float, float, float, float>()
+      .Field("x", &Vector4::x)
+      .Field("y", &Vector4::y)
+      .Field("z", &Vector4::z)
+      .Field("w", &Vector4::w)
+      .Property("magnitude", [](const Vector4& v) { return v.magnitude(); })
+      .Method("ToString", [](const Vector4& v) { return v.ToString(); })
+      .Method("ToString", [](const Vector4& v, int decimals) { return v.ToString(decimals); })
+      .StaticProperty("zero", [] { return Vector4::zero; })
+      .StaticProperty("one", [] { return Vector4::one; });
+  r.Class<Color>("Color")
+      .Method("ToString", [](const Color& c) { return c.ToString(); })
+      .Method("ToString", [](const Color& c, int decimals) { return c.ToString(decimals); })
+      .StaticProperty("white", [] { return Color::white; })
+      .StaticProperty("black", [] { return Color::black; });
+
+  using S = Shader;
+  r.Class<Shader>("Shader")
+      .Base<Object>()
+      .StaticMethod("PropertyToID", [](std::string name) { return S::PropertyToID(name); })
+      .StaticMethod("Find", [](std::string name) { return S::Find(name); })
+      .StaticMethod("SetGlobalFloat", [](int id, float v) { S::SetGlobalFloat(id, v); })
+      .StaticMethod("SetGlobalFloat", [](std::string name, float v) { S::SetGlobalFloat(name, v); })
+      .StaticMethod("SetGlobalInt", [](int id, int v) { S::SetGlobalInt(id, v); })
+      .StaticMethod("SetGlobalInt", [](std::string name, int v) { S::SetGlobalInt(name, v); })
+      .StaticMethod("SetGlobalColor", [](int id, const Color& v) { S::SetGlobalColor(id, v); })
+      .StaticMethod("SetGlobalColor", [](std::string name, const Color& v) { S::SetGlobalColor(name, v); })
+      .StaticMethod("SetGlobalVector", [](int id, const Vector4& v) { S::SetGlobalVector(id, v); })
+      .StaticMethod("SetGlobalVector", [](std::string name, const Vector4& v) { S::SetGlobalVector(name, v); })
+      .StaticMethod("SetGlobalTexture", [](int id, Texture* t) { S::SetGlobalTexture(id, t); })
+      .StaticMethod("SetGlobalTexture", [](std::string name, Texture* t) { S::SetGlobalTexture(name, t); })
+      .StaticMethod("GetGlobalFloat", [](int id) { return S::GetGlobalFloat(id); })
+      .StaticMethod("GetGlobalFloat", [](std::string name) { return S::GetGlobalFloat(name); })
+      .StaticMethod("GetGlobalInt", [](int id) { return S::GetGlobalInt(id); })
+      .StaticMethod("GetGlobalInt", [](std::string name) { return S::GetGlobalInt(S::PropertyToID(name)); })
+      .StaticMethod("GetGlobalColor", [](int id) { return S::GetGlobalColor(id); })
+      .StaticMethod("GetGlobalColor", [](std::string name) { return S::GetGlobalColor(name); })
+      .StaticMethod("GetGlobalVector", [](int id) { return S::GetGlobalVector(id); })
+      .StaticMethod("GetGlobalVector", [](std::string name) { return S::GetGlobalVector(name); })
+      .StaticMethod("GetGlobalTexture", [](int id) { return S::GetGlobalTexture(id); })
+      .StaticMethod("GetGlobalTexture", [](std::string name) { return S::GetGlobalTexture(name); })
+      .StaticMethod("EnableKeyword", [](std::string k) { S::EnableKeyword(k); })
+      .StaticMethod("DisableKeyword", [](std::string k) { S::DisableKeyword(k); })
+      .StaticMethod("IsKeywordEnabled", [](std::string k) { return S::IsKeywordEnabled(k); });
+
+  using M = Material;
+  r.Class<Material>("Material")
+      .Base<Object>()
+      .Constructor([](Shader* shader) { return M::Create(shader ? shader->name() : std::string(), shader); })
+      .Constructor([](Material* source) -> Material* {
+        if (!source) lua::RaiseError("Material.New: the source material is missing");
+        return M::CreateCopy(*source);
+      })
+      .Property("shader", [](const M& m) { return m.shader.get(); },
+                [](M& m, Shader* s) {
+                  m.shader = s;
+                  if (s) m.shaderName = s->name();
+                })
+      .Property("enableInstancing", [](const M& m) { return m.enableInstancing; },
+                [](M& m, bool on) { m.enableInstancing = on; })
+      .Property("shaderKeywords", [](const M& m) { return m.shaderKeywords(); },
+                [](M& m, std::vector<std::string> k) { m.set_shaderKeywords(k); })
+      .Method("EnableKeyword", [](M& m, std::string k) { m.EnableKeyword(k); })
+      .Method("DisableKeyword", [](M& m, std::string k) { m.DisableKeyword(k); })
+      .Method("IsKeywordEnabled", [](const M& m, std::string k) { return m.IsKeywordEnabled(k); })
+      .Method("HasProperty", [](const M& m, int i) { return m.HasProperty(i); })
+      .Method("HasProperty", [](const M& m, std::string n) { return m.HasProperty(n); })
+      .Method("SetFloat", [](M& m, int i, float v) { m.SetFloat(i, v); })
+      .Method("SetFloat", [](M& m, std::string n, float v) { m.SetFloat(n, v); })
+      .Method("GetFloat", [](const M& m, int i) { return m.GetFloat(i); })
+      .Method("GetFloat", [](const M& m, std::string n) { return m.GetFloat(n); })
+      .Method("SetInt", [](M& m, int i, int v) { m.SetInt(i, v); })
+      .Method("SetInt", [](M& m, std::string n, int v) { m.SetInt(n, v); })
+      .Method("GetInt", [](const M& m, int i) { return m.GetInt(i); })
+      .Method("GetInt", [](const M& m, std::string n) { return m.GetInt(S::PropertyToID(n)); })
+      .Method("SetColor", [](M& m, int i, const Color& v) { m.SetColor(i, v); })
+      .Method("SetColor", [](M& m, std::string n, const Color& v) { m.SetColor(n, v); })
+      .Method("GetColor", [](const M& m, int i) { return m.GetColor(i); })
+      .Method("GetColor", [](const M& m, std::string n) { return m.GetColor(n); })
+      .Method("SetVector", [](M& m, int i, const Vector4& v) { m.SetVector(i, v); })
+      .Method("SetVector", [](M& m, std::string n, const Vector4& v) { m.SetVector(n, v); })
+      .Method("GetVector", [](const M& m, int i) { return m.GetVector(i); })
+      .Method("GetVector", [](const M& m, std::string n) { return m.GetVector(n); })
+      .Method("SetTexture", [](M& m, int i, Texture* t) { m.SetTexture(i, t); })
+      .Method("SetTexture", [](M& m, std::string n, Texture* t) { m.SetTexture(n, t); });
+
+  r.Enum("LightType", {{"Spot", 0}, {"Directional", 1}, {"Point", 2}, {"Area", 3}});
+  r.Enum("LightShadows", {{"None", 0}, {"Hard", 1}, {"Soft", 2}});
+  r.Class<Light>("Light")
+      .Base<Behaviour>()
+      .Property("type", [](const Light& l) { return static_cast<int>(l.type); },
+                [](Light& l, int t) { l.type = static_cast<LightType>(t); })
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("range", &Light::range)
+      .Field("spotAngle", &Light::spotAngle)
+      .Field("bounceIntensity", &Light::bounceIntensity)
+      .Field("cullingMask", &Light::cullingMask)
+      .Property("shadows", [](const Light& l) { return static_cast<int>(l.shadows); },
+                [](Light& l, int s) { l.shadows = static_cast<LightShadows>(s); });
+  r.Class<Skybox>("Skybox")
+      .Base<Behaviour>()
+      .Property("material", [](const Skybox& s) { return s.material.get(); },
+                [](Skybox& s, Material* m) { s.material = m; });
+
+  using RS = RenderSettings;
+  r.Enum("AmbientMode", {{"Skybox", 0}, {"Trilight", 1}, {"Flat", 3}, {"Custom", 4}});
+  r.Enum("FogMode", {{"Linear", 1}, {"Exponential", 2}, {"ExponentialSquared", 3}});
+  r.Enum("DefaultReflectionMode", {{"Skybox", 0}, {"Custom", 1}});
+  r.StaticClass("RenderSettings")
+      .StaticProperty("ambientMode", [] { return static_cast<int>(RS::ambientMode); },
+                      [](int m) { RS::ambientMode = static_cast<AmbientMode>(m); })
+      .StaticProperty("ambientSkyColor", [] { return RS::ambientSkyColor; },
+                      [](const Color& c) { RS::ambientSkyColor = c; })
+      .StaticProperty("ambientEquatorColor", [] { return RS::ambientEquatorColor; },
+                      [](const Color& c) { RS::ambientEquatorColor = c; })
+      .StaticProperty("ambientGroundColor", [] { return RS::ambientGroundColor; },
+                      [](const Color& c) { RS::ambientGroundColor = c; })
+      .StaticProperty("ambientLight", [] { return RS::ambientLight(); }, [](const Color& c) { RS::set_ambientLight(c); })
+      .StaticProperty("ambientIntensity", [] { return RS::ambientIntensity; }, [](float v) { RS::ambientIntensity = v; })
+      .StaticProperty("fog", [] { return RS::fog; }, [](bool on) { RS::fog = on; })
+      .StaticProperty("fogMode", [] { return static_cast<int>(RS::fogMode); },
+                      [](int m) { RS::fogMode = static_cast<FogMode>(m); })
+      .StaticProperty("fogColor", [] { return RS::fogColor; }, [](const Color& c) { RS::fogColor = c; })
+      .StaticProperty("fogDensity", [] { return RS::fogDensity; }, [](float v) { RS::fogDensity = v; })
+      .StaticProperty("fogStartDistance", [] { return RS::fogStartDistance; },
+                      [](float v) { RS::fogStartDistance = v; })
+      .StaticProperty("fogEndDistance", [] { return RS::fogEndDistance; }, [](float v) { RS::fogEndDistance = v; })
+      .StaticProperty("skybox", [] { return RS::skybox.get(); }, [](Material* m) { RS::skybox = m; })
+      .StaticProperty("customReflection", [] { return RS::customReflection.get(); },
+                      [](Texture* t) { RS::customReflection = t; })
+      .StaticProperty("reflectionIntensity", [] { return RS::reflectionIntensity; },
+                      [](float v) { RS::reflectionIntensity = v; })
+      .StaticProperty("defaultReflectionMode", [] { return static_cast<int>(RS::defaultReflectionMode); },
+                      [](int m) { RS::defaultReflectionMode = static_cast<DefaultReflectionMode>(m); });
+
+  r.Class<LightmapData>("LightmapData")
+      .Constructor<>()
+      .Property("lightmapColor", [](const LightmapData& d) { return d.lightmapColor.get(); },
+                [](LightmapData& d, Texture2D* t) { d.lightmapColor = t; })
+      .Property("lightmapDir", [](const LightmapData& d) { return d.lightmapDir.get(); },
+                [](LightmapData& d, Texture2D* t) { d.lightmapDir = t; });
+  r.StaticClass("LightmapSettings")
+      .StaticProperty("lightmaps", [] { return LightmapSettings::lightmaps; },
+                      [](std::vector<LightmapData> list) { LightmapSettings::lightmaps = std::move(list); });
+
+  r.StaticClass("GeoUtils")
+      .StaticMethod("ConvertAnglesToDirection",
+                    [](float h, float v) { return GeoUtils::ConvertAnglesToDirection(h, v); })
+      .StaticMethod("ConvertDirectionToAngles", [](const Vector3& d) {
+        float h = 0, v = 0;
+        GeoUtils::ConvertDirectionToAngles(d, h, v);
+        return std::make_tuple(h, v);
+      });
+}
+
 // ---- the world's classes ----
 
 void BindZ6Camera(lua::Registrar& r) {
@@ -642,15 +812,7 @@ Z5QuadTreeObjMgr::SceneObjectCallback SceneObjectCallbackOf(const lua::Function&
 }
 
 void BindStreamingRecords(lua::Registrar& r) {
-  using engine::Vector4;
-  r.Class<Vector4>("Vector4")
-      .Constructor<>()
-      .Constructor<float, float, float, float>()
-      .Field("x", &Vector4::x)
-      .Field("y", &Vector4::y)
-      .Field("z", &Vector4::z)
-      .Field("w", &Vector4::w)
-      .Method("ToString", [](const Vector4& v) { return v.ToString(); });
+  using engine::Vector4;  // bound with the lighting's values
   r.Class<engine::Renderer>("Renderer")
       .Base<engine::Component>()
       .Field("lightmapIndex", &engine::Renderer::lightmapIndex)
@@ -830,6 +992,7 @@ void Bind(lua::Registrar& r) {
   BindTransformAxes(r);
   BindPhysics(r);
   BindRendering(r);
+  BindLighting(r);
   BindZ6Camera(r);
   BindShakerAndHelper(r);
   BindCapture(r);
@@ -840,6 +1003,7 @@ void Register() {
   engine::RegisterPhysicsComponents();
   engine::RegisterRenderComponents();
   RegisterComponents();
+  RegisterLightingSceneData();
   lua::Bindings::Add("world", [](lua::Registrar& r) { Bind(r); });
   host::hooks::SetGameCameraUpdate([](float dt) { Z6Camera::DoUpdate(dt); });
   host::hooks::SetPhotoCameraUpdate([](float dt) { CaptureCamera::DoUpdate(dt); });
@@ -853,6 +1017,8 @@ void ResetStatics() {
   CaptureCamera::ResetStatics();
   CaptureTool::ResetStatics();
   Z5QuadTreeObjMgr::ResetStatics();
+  SceneLightingManager::ResetStatics();
+  LightmapMainLight::ResetStatics();
 }
 
 }  // namespace world

@@ -69,18 +69,15 @@ Material* Material::Create(std::string name, Shader* shader) {
   return m;
 }
 
-bool Material::HasTexture(int propertyId) const { return textures_.contains(propertyId); }
+bool Material::HasTexture(int propertyId) const { return values_.textures.contains(propertyId); }
 
-Texture* Material::GetTexture(int propertyId) const {
-  auto it = textures_.find(propertyId);
-  return it == textures_.end() ? nullptr : it->second.get();
-}
+Texture* Material::GetTexture(int propertyId) const { return values_.GetTexture(propertyId); }
 
-void Material::SetTexture(int propertyId, Texture* texture) { textures_[propertyId] = Ref<Texture>(texture); }
+void Material::SetTexture(int propertyId, Texture* texture) { values_.textures[propertyId] = Ref<Texture>(texture); }
 
 std::vector<int> Material::TextureProperties() const {
   std::vector<int> out;
-  for (auto& [id, tex] : textures_) out.push_back(id);
+  for (auto& [id, tex] : values_.textures) out.push_back(id);
   return out;
 }
 

@@ -20,6 +20,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Component;
+class Collider;
 
 // Per-class data: the type name, the base class's info and the methods callable by name.
 struct ClassInfo {
@@ -149,6 +150,11 @@ class MonoBehaviour : public Behaviour {
   virtual void OnGUI() {}
   virtual void OnApplicationPause(bool paused) {}
   virtual void OnApplicationQuit() {}
+  // Trigger volumes (after each fixed step): a collider began, went on or stopped
+  // touching a trigger collider; both objects' behaviours are told, with the other one.
+  virtual void OnTriggerEnter(Collider* other) {}
+  virtual void OnTriggerStay(Collider* other) {}
+  virtual void OnTriggerExit(Collider* other) {}
 
   bool started() const { return started_; }
   // Whether the class overrides the frame callback (a FrameCallback bit).

@@ -152,6 +152,7 @@ void RunFixedSteps() {
     ++steps;
     c.inFixed = true;
     ForEachLiveBehaviour(true, "FixedUpdate", [](MonoBehaviour* b) { b->FixedUpdate(); }, kFixedUpdateCallback);
+    detail::CallSafely("the trigger volumes", [] { detail::StepTriggers(); });
     c.inFixed = false;
   }
   if (c.fixedAccumulator < 0.0) c.fixedAccumulator = 0.0;

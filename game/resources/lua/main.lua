@@ -22,6 +22,7 @@ local files = require("lua.demo_files")
 local buttonsDemo = require("lua.demo_buttons")
 local worldDemo = require("lua.demo_world")
 local sound = require("lua.demo_sound")
+local lightingDemo = require("lua.demo_lighting")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -57,6 +58,7 @@ function main()
 
   if secondRun then
     voice.run(host)
+    lightingDemo.run(host)
     host:Delay(2.0, function()
       road.say("main: quitting after " .. road.frames .. " frames")
       Application.Quit()

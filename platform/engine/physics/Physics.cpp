@@ -411,6 +411,7 @@ namespace detail {
 void ResetPhysics() {
   settings() = Settings{};
   DefaultLayerNames();
+  ResetTriggers();
 }
 }  // namespace detail
 

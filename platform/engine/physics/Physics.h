@@ -107,7 +107,15 @@ void SetLayerName(int layer, std::string name);
 }  // namespace LayerMask
 
 namespace detail {
-void ResetPhysics();  // Engine::Reset: default settings and layer names
+void ResetPhysics();  // Engine::Reset: default settings, layer names, no trigger pairs
+// After each fixed step: trigger volumes report what entered, stayed and left
+// (OnTriggerEnter, OnTriggerStay, OnTriggerExit of both objects' behaviours). A pair
+// takes part when at least one of its colliders is a trigger and their shapes touch or
+// overlap; no rigid body is needed. A pair whose collider leaves the world (disabled,
+// deactivated, destroyed) is dropped without an exit, as the engine does. Exits come
+// first, then enters and stays, ordered by the colliders' order in the world.
+void StepTriggers();
+void ResetTriggers();
 }  // namespace detail
 
 }  // namespace engine

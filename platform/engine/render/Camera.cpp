@@ -7,9 +7,13 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/render/CullingGroup.h"
 #include "platform/engine/render/FrameBuffer.h"
+#include "platform/engine/render/RenderSettings.h"
+#include "platform/engine/render/ShaderValues.h"
 #include "platform/engine/ui/UIFields.h"
 
 namespace engine {
@@ -19,6 +23,7 @@ namespace {
 struct CameraState {
   std::vector<Camera*> enabled;  // in the order enabled
   Camera* current = nullptr;
+  CameraNotification preCull, preRender, postRender;
 };
 CameraState& state() {
   static CameraState s;
@@ -43,13 +48,24 @@ void RenderOne(Camera& c) {
   CameraState& s = state();
   Camera* previous = s.current;
   s.current = &c;
-  Surface& target = FrameBuffer::Of(c.targetTexture.get());
-  const Rect pr = c.pixelRect();
-  Camera::Viewport vp{Mathf::RoundToInt(pr.x), Mathf::RoundToInt(pr.y), Mathf::RoundToInt(pr.width),
-                      Mathf::RoundToInt(pr.height)};
-  if (c.clearFlags == CameraClearFlags::Skybox || c.clearFlags == CameraClearFlags::SolidColor)
-    target.Fill(vp.x, vp.y, vp.width, vp.height, Color32(c.backgroundColor));
-  c.ForEachPainter(target, vp);
+  Ref<Camera> self(&c);
+  s.preCull.Invoke(c);
+  if (self) detail::CullGroupsFor(c);
+  if (self) s.preRender.Invoke(c);
+  if (self) {
+    Surface& target = FrameBuffer::Of(c.targetTexture.get());
+    const Rect pr = c.pixelRect();
+    Camera::Viewport vp{Mathf::RoundToInt(pr.x), Mathf::RoundToInt(pr.y), Mathf::RoundToInt(pr.width),
+                        Mathf::RoundToInt(pr.height)};
+    if (c.clearFlags == CameraClearFlags::Skybox || c.clearFlags == CameraClearFlags::SolidColor)
+      target.Fill(vp.x, vp.y, vp.width, vp.height, Color32(c.backgroundColor));
+    if (c.commandBufferCount() > 0)
+      for (int evt = 0; evt <= static_cast<int>(CameraEvent::AfterHaloAndLensFlares); ++evt)
+        for (auto& buffer : c.GetCommandBuffers(static_cast<CameraEvent>(evt)))
+          detail::RecordCommandBuffer(*buffer, c);
+    c.ForEachPainter(target, vp);
+  }
+  if (self) s.postRender.Invoke(c);
   s.current = previous;
 }
 
@@ -142,8 +158,66 @@ Ray Camera::ViewportPointToRay(Vector3 position) const {
 Ray Camera::ScreenPointToRay(Vector3 position) const { return ViewportPointToRay(ScreenToViewportPoint(position)); }
 
 void Camera::Render() {
-  RenderOne(*this);
+  if (rendering_) {
+    Debug::LogError("Camera '" + name() + "': asked to render while it is rendering; ignored");
+    return;
+  }
+  rendering_ = true;
   ++renderCount_;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{rendering_};
+  RenderOne(*this);
+}
+
+CameraNotification& Camera::onPreCull() { return state().preCull; }
+CameraNotification& Camera::onPreRender() { return state().preRender; }
+CameraNotification& Camera::onPostRender() { return state().postRender; }
+
+int CameraNotification::Add(Handler handler) {
+  const int id = nextId_++;
+  handlers_.emplace_back(id, std::make_shared<Handler>(std::move(handler)));
+  return id;
+}
+
+void CameraNotification::Remove(int id) {
+  for (auto it = handlers_.begin(); it != handlers_.end(); ++it)
+    if (it->first == id) {
+      *it->second = nullptr;  // a pass under way skips it
+      handlers_.erase(it);
+      return;
+    }
+}
+
+void CameraNotification::Invoke(Camera& camera) {
+  auto handlers = handlers_;
+  Ref<Camera> alive(&camera);
+  for (auto& [id, handler] : handlers) {
+    if (!alive) return;
+    if (*handler) detail::CallSafely("a camera notification", [&] { (*handler)(camera); });
+  }
+}
+
+void Camera::AddCommandBuffer(CameraEvent evt, std::shared_ptr<CommandBuffer> buffer) {
+  if (buffer) commandBuffers_.emplace_back(evt, std::move(buffer));
+}
+
+void Camera::RemoveCommandBuffer(CameraEvent evt, const CommandBuffer* buffer) {
+  std::erase_if(commandBuffers_, [&](const auto& e) { return e.first == evt && e.second.get() == buffer; });
+}
+
+void Camera::RemoveCommandBuffers(CameraEvent evt) {
+  std::erase_if(commandBuffers_, [&](const auto& e) { return e.first == evt; });
+}
+
+void Camera::RemoveAllCommandBuffers() { commandBuffers_.clear(); }
+
+std::vector<std::shared_ptr<CommandBuffer>> Camera::GetCommandBuffers(CameraEvent evt) const {
+  std::vector<std::shared_ptr<CommandBuffer>> out;
+  for (const auto& [e, b] : commandBuffers_)
+    if (e == evt) out.push_back(b);
+  return out;
 }
 
 void Camera::ForEachPainter(Surface& target, const Viewport& viewport) {
@@ -205,11 +279,17 @@ void RenderCameras() {
   PruneRenderTargets();
 }
 
-void ResetRender() { state() = CameraState{}; }
+void ResetRender() {
+  state() = CameraState{};
+  ResetShaderGlobals();
+  ResetRenderSettings();
+  ResetDraws();
+}
 
 }  // namespace detail
 
 void RegisterRenderComponents() {
+  RegisterLightingComponents();
   using R = ComponentRegistry;
   R::Register<Camera>("Camera")
       .Field("enabled", [](Camera& c, const nlohmann::json& v) { c.set_enabled(R::Convert<bool>(v, "enabled")); })

@@ -7,11 +7,18 @@
 // colour (Skybox and SolidColor clear flags) and then runs the camera's painters, which
 // stand for what the camera sees.
 //
+// A render runs, in order: the before-cull notification, the culling of the culling
+// groups that target the camera, the before-render notification, the clear, the
+// command buffers in event order, the painters, the after-render notification. A
+// notification handler may render another camera (a nested render); a camera asked to
+// render while it is rendering is refused with an error log.
+//
 // Coordinates: viewport (0, 0) is the bottom left and (1, 1) the top right of the
 // camera's rectangle; screen points are pixels of the target from its bottom left; a
 // point's z is its distance in front of the camera along its forward axis.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -20,10 +27,28 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ray.h"
 #include "platform/engine/Texture.h"
+#include "platform/engine/render/Draws.h"
 
 namespace engine {
 
 class Surface;
+class Camera;
+
+// Handlers called with every camera that renders, in the order added; a handler may add
+// or remove handlers (the pass runs over a snapshot, and a removed one is not called).
+class CameraNotification {
+ public:
+  using Handler = std::function<void(Camera& camera)>;
+  int Add(Handler handler);
+  void Remove(int id);
+  void Invoke(Camera& camera);
+  int count() const { return static_cast<int>(handlers_.size()); }
+  void Clear() { handlers_.clear(); }
+
+ private:
+  std::vector<std::pair<int, std::shared_ptr<Handler>>> handlers_;
+  int nextId_ = 1;
+};
 
 // Registers Camera with the component registry (also done when the library starts).
 void RegisterRenderComponents();
@@ -81,6 +106,20 @@ class Camera : public Behaviour {
   // Draws the camera now into its target (even when disabled).
   void Render();
   int renderCount() const { return renderCount_; }
+  bool rendering() const { return rendering_; }
+
+  // Before any camera culls, before it draws, after it drew.
+  static CameraNotification& onPreCull();
+  static CameraNotification& onPreRender();
+  static CameraNotification& onPostRender();
+
+  // Command buffers run at their event in every render of this camera.
+  void AddCommandBuffer(CameraEvent evt, std::shared_ptr<CommandBuffer> buffer);
+  void RemoveCommandBuffer(CameraEvent evt, const CommandBuffer* buffer);
+  void RemoveCommandBuffers(CameraEvent evt);
+  void RemoveAllCommandBuffers();
+  std::vector<std::shared_ptr<CommandBuffer>> GetCommandBuffers(CameraEvent evt) const;
+  int commandBufferCount() const { return static_cast<int>(commandBuffers_.size()); }
 
   int AddPainter(Painter painter);
   void RemovePainter(int id);
@@ -105,6 +144,8 @@ class Camera : public Behaviour {
   std::vector<std::pair<int, Painter>> painters_;
   int nextPainter_ = 1;
   int renderCount_ = 0;
+  bool rendering_ = false;
+  std::vector<std::pair<CameraEvent, std::shared_ptr<CommandBuffer>>> commandBuffers_;
 };
 
 namespace detail {
