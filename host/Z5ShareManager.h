@@ -17,7 +17,8 @@ class Z5ShareManager : public engine::MonoBehaviour {
   static void SetShareResultHandle(lua::Function fn);
   static const lua::Function& shareResultHandle();
 
-  void ShareTexture(const std::string& imagePath, int platform) {}
+  // Shares nothing; the image path and the platform number are not looked at.
+  void ShareTexture() {}
 
   // No instance and no function (tests).
   static void ResetStatics();

@@ -511,9 +511,10 @@ void BindGallery(lua::Registrar& r) {
       .StaticMethod("MediaPlayerEndCallback", [](std::string file) { P::MediaPlayerEndCallback(file); });
 }
 
+// The sends do nothing: any argument, missing ones included, is taken.
 void BindSharing(lua::Registrar& r) {
   using S = ShareManager;
-  using V = lua::Value;
+  using V = std::optional<lua::Value>;
   r.Class<S>("ShareManager")
       // One userdata for the one manager: shared with scripts, never freed.
       .StaticMethod("Instance", [] { return std::shared_ptr<S>(&S::Instance(), [](S*) {}); })
@@ -528,15 +529,16 @@ void BindSharing(lua::Registrar& r) {
       .Method("SendToQQWithPhoto", [](S& s, V scene, V imagePath) { s.SendToQQWithPhoto(); })
       .Method("SendToWXGameFriend", [](S& s, V friendOpenId, V title, V description, V mediaId, V messageExt,
                                        V mediaTagName, V extInfo) { s.SendToWXGameFriend(); })
-      .Method("SendToQQGameFriend", [](S& s, int action, V friendOpenId, V title, V summary, V targetUrl, V imageUrl,
-                                       V previewText, V gameTag, V extInfo) { return s.SendToQQGameFriend(action); });
+      .Method("SendToQQGameFriend", [](S& s, std::optional<int> action, V friendOpenId, V title, V summary, V targetUrl,
+                                       V imageUrl, V previewText, V gameTag,
+                                       V extInfo) { return s.SendToQQGameFriend(action.value_or(0)); });
 
   using Z = Z5ShareManager;
   r.Class<Z>("Z5ShareManager")
       .Base<engine::MonoBehaviour>()
       .StaticProperty("Instance", [] { return Z::Instance(); }, [](Z* z) { Z::set_Instance(z); })
       .StaticMethod("SetShareResultHandle", [](lua::Function fn) { Z::SetShareResultHandle(std::move(fn)); })
-      .Method("ShareTexture", [](Z& z, std::string imagePath, int platform) { z.ShareTexture(imagePath, platform); });
+      .Method("ShareTexture", [](Z& z, V imagePath, V platform) { z.ShareTexture(); });
 }
 
 void BindPush(lua::Registrar& r) {

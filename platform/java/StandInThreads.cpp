@@ -1,6 +1,7 @@
 #include "platform/java/StandInThreads.h"
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <map>
@@ -78,6 +79,9 @@ std::map<std::string, Worker*>& workers() {
 }
 
 Worker& Get(const std::string& name) {
+  // At exit, tasks still queued run before the statics they post to are gone.
+  static const bool drainAtExit = [] { return std::atexit([] { Drain(); }) == 0; }();
+  (void)drainAtExit;
   std::lock_guard lock(mapMutex());
   Worker*& w = workers()[name];
   if (!w) w = new Worker;

@@ -17,6 +17,8 @@ local social = require("lua.demo_sdk_social")
 local uitext = require("lua.demo_ui_text")
 local voice = require("lua.demo_voice")
 local cameraDemo = require("lua.demo_camera")
+local gallery = require("lua.demo_gallery")
+local tweenDemo = require("lua.demo_tween")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -44,6 +46,8 @@ function main()
     bundles.run(function(ok) road.say("main: bundle demo " .. (ok and "done" or "failed")) end)
     sprites.run(Application.persistentDataPath)
     cameraDemo.run(host, function() road.say("main: camera demo done") end)
+    gallery.run(Application.persistentDataPath)
+    tweenDemo.run()
   end
 
   if secondRun then
