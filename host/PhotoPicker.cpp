@@ -32,7 +32,8 @@ bool Save(const engine::Texture2D* texture, const lua::Path& path, const std::st
   }
   if (bytes.empty()) return failed("the image could not be encoded");
   if (!path.NamesFile()) return failed("the path names no file");
-  if (std::error_code ec = core::files::ReplaceFile(path.text, bytes)) return failed(core::files::Describe(ec, path.text));
+  if (std::error_code ec = core::files::ReplaceFile(path.text, bytes))
+    return failed(core::files::Describe(ec, path.text));
   return true;
 }
 

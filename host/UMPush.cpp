@@ -50,11 +50,13 @@ void Alias(const char* method, const std::string& alias, const std::string& type
   Guarded([&] {
     Handles& h = Open();
     java::Class sdk = h.UMPushSDK;
-    java::Proxy runnable("java.lang.Runnable", [sdk, method, alias, type, callback = std::move(callback)](
-                                                   const std::string& name, const java::Args&) -> java::Value {
-      if (name == "run") sdk.CallStatic(method, alias, type, java::Object(UMPush::AndroidAliasListener(callback)));
-      return {};
-    });
+    java::Proxy runnable("java.lang.Runnable",
+                         [sdk, method, alias, type, callback = std::move(callback)](const std::string& name,
+                                                                                    const java::Args&) -> java::Value {
+                           if (name == "run")
+                             sdk.CallStatic(method, alias, type, java::Object(UMPush::AndroidAliasListener(callback)));
+                           return {};
+                         });
     h.activity.Call("runOnUiThread", java::Object(runnable));
   });
 }
@@ -116,7 +118,8 @@ std::vector<std::string> UMPush::SplitTags(const std::string& text) {
 }
 
 void UMPush::AddTag(const std::string& tag, RemainDelegate callback) {
-  Guarded([&] { Open().UMPushSDK.CallStatic("AddTag", tag, java::Object(AndroidRemainListener(std::move(callback)))); });
+  Guarded(
+      [&] { Open().UMPushSDK.CallStatic("AddTag", tag, java::Object(AndroidRemainListener(std::move(callback)))); });
 }
 
 void UMPush::DeleteTag(const std::string& tag, RemainDelegate callback) {

@@ -37,13 +37,13 @@ tween::TweenCallbackInt IntCallback(lua::Function f) {
 }
 
 void BindEnums(lua::Registrar& r) {
-  r.Enum("Ease", {{"Unset", 0},       {"Linear", 1},      {"InSine", 2},     {"OutSine", 3},      {"InOutSine", 4},
-                  {"InQuad", 5},      {"OutQuad", 6},     {"InOutQuad", 7},  {"InCubic", 8},      {"OutCubic", 9},
-                  {"InOutCubic", 10}, {"InQuart", 11},    {"OutQuart", 12},  {"InOutQuart", 13},  {"InQuint", 14},
-                  {"OutQuint", 15},   {"InOutQuint", 16}, {"InExpo", 17},    {"OutExpo", 18},     {"InOutExpo", 19},
-                  {"InCirc", 20},     {"OutCirc", 21},    {"InOutCirc", 22}, {"InElastic", 23},   {"OutElastic", 24},
-                  {"InOutElastic", 25}, {"InBack", 26},   {"OutBack", 27},   {"InOutBack", 28},   {"InBounce", 29},
-                  {"OutBounce", 30},  {"InOutBounce", 31}});
+  r.Enum("Ease", {{"Unset", 0},         {"Linear", 1},      {"InSine", 2},     {"OutSine", 3},     {"InOutSine", 4},
+                  {"InQuad", 5},        {"OutQuad", 6},     {"InOutQuad", 7},  {"InCubic", 8},     {"OutCubic", 9},
+                  {"InOutCubic", 10},   {"InQuart", 11},    {"OutQuart", 12},  {"InOutQuart", 13}, {"InQuint", 14},
+                  {"OutQuint", 15},     {"InOutQuint", 16}, {"InExpo", 17},    {"OutExpo", 18},    {"InOutExpo", 19},
+                  {"InCirc", 20},       {"OutCirc", 21},    {"InOutCirc", 22}, {"InElastic", 23},  {"OutElastic", 24},
+                  {"InOutElastic", 25}, {"InBack", 26},     {"OutBack", 27},   {"InOutBack", 28},  {"InBounce", 29},
+                  {"OutBounce", 30},    {"InOutBounce", 31}});
   r.Enum("LoopType", {{"Restart", 0}, {"Yoyo", 1}, {"Incremental", 2}});
   r.Enum("PathType", {{"Linear", 0}, {"CatmullRom", 1}});
 }
@@ -57,10 +57,8 @@ void BindParams(lua::Registrar& r) {
       .Method("SetId", [](P self, std::string id) { return self->SetId(std::move(id)), self; })
       .Method("SetLoops",
               [](P self, int loops, std::optional<LoopType> type) { return self->SetLoops(loops, type), self; })
-      .Method("SetEase",
-              [](P self, Ease ease, std::optional<float> overshoot, std::optional<float> period) {
-                return self->SetEase(ease, overshoot, period), self;
-              })
+      .Method("SetEase", [](P self, Ease ease, std::optional<float> overshoot,
+                            std::optional<float> period) { return self->SetEase(ease, overshoot, period), self; })
       .Method("SetDelay", [](P self, float seconds) { return self->SetDelay(seconds), self; })
       .Method("SetRelative", [](P self, std::optional<bool> on) { return self->SetRelative(on.value_or(true)), self; })
       .Method("SetSpeedBased",
@@ -78,16 +76,16 @@ void BindTweens(lua::Registrar& r) {
                 self->KeepAlive(params);
                 return self;
               })
-      .Method("SetAutoKill", [](TweenPtr self, std::optional<bool> on) { return self->SetAutoKill(on.value_or(true)), self; })
+      .Method("SetAutoKill",
+              [](TweenPtr self, std::optional<bool> on) { return self->SetAutoKill(on.value_or(true)), self; })
       .Method("SetId", [](TweenPtr self, std::string id) { return self->SetId(std::move(id)), self; })
       .Method("SetLoops",
               [](TweenPtr self, int loops, std::optional<LoopType> type) { return self->SetLoops(loops, type), self; })
-      .Method("SetEase",
-              [](TweenPtr self, Ease ease, std::optional<float> overshoot, std::optional<float> period) {
-                return self->SetEase(ease, overshoot, period), self;
-              })
+      .Method("SetEase", [](TweenPtr self, Ease ease, std::optional<float> overshoot,
+                            std::optional<float> period) { return self->SetEase(ease, overshoot, period), self; })
       .Method("SetDelay", [](TweenPtr self, float seconds) { return self->SetDelay(seconds), self; })
-      .Method("SetRelative", [](TweenPtr self, std::optional<bool> on) { return self->SetRelative(on.value_or(true)), self; })
+      .Method("SetRelative",
+              [](TweenPtr self, std::optional<bool> on) { return self->SetRelative(on.value_or(true)), self; })
       .Method("SetSpeedBased",
               [](TweenPtr self, std::optional<bool> on) { return self->SetSpeedBased(on.value_or(true)), self; })
       .Method("SetUpdate", [](TweenPtr self, bool independent) { return self->SetUpdate(independent), self; })
@@ -124,7 +122,8 @@ void BindTweens(lua::Registrar& r) {
       .Method("ElapsedPercentage",
               [](const T& t, std::optional<bool> loops) { return t.ElapsedPercentage(loops.value_or(true)); })
       .Property("id", [](const T& t) { return t.id(); })
-      .Property("timeScale", [](const T& t) { return t.timeScale(); }, [](T& t, float s) { t.set_timeScale(s); });
+      .Property(
+          "timeScale", [](const T& t) { return t.timeScale(); }, [](T& t, float s) { t.set_timeScale(s); });
 
   r.Class<tween::Tweener>("Tweener").Base<T>();
 
@@ -152,7 +151,8 @@ void BindManager(lua::Registrar& r) {
                                    [setter](float v) { setter.Call(v); }, end, duration);
                     })
       .StaticMethod("Sequence", [] { return M::NewSequence(); })
-      .StaticMethod("Kill", [](std::string id, std::optional<bool> complete) { return M::Kill(id, complete.value_or(false)); })
+      .StaticMethod("Kill",
+                    [](std::string id, std::optional<bool> complete) { return M::Kill(id, complete.value_or(false)); })
       .StaticMethod("KillAll", [](std::optional<bool> complete) { return M::KillAll(complete.value_or(false)); })
       .StaticMethod("Play", [](std::string id) { return M::Play(id); })
       .StaticMethod("Pause", [](std::string id) { return M::Pause(id); })

@@ -204,7 +204,8 @@ engine::Texture2D* LoadImageAtPath(const std::string& path, int maxSize, bool, b
     return nullptr;
   };
   std::string bytes;
-  if (std::error_code ec = core::files::ReadFile(path, kMaxFileBytes, bytes)) return fail(core::files::Describe(ec, path));
+  if (std::error_code ec = core::files::ReadFile(path, kMaxFileBytes, bytes))
+    return fail(core::files::Describe(ec, path));
   engine::image::DecodedImage image;
   std::string why;
   const bool ok = engine::image::DetectFormat(bytes) == engine::image::ImageFormat::Gif

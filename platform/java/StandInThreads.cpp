@@ -49,7 +49,8 @@ struct Worker {
         if (task.fn) task.fn();
       } catch (const std::exception& e) {
         std::string what = e.what();
-        engine::MainThread::Post([what] { engine::Debug::LogError("java: uncaught exception on a Java thread: " + what); });
+        engine::MainThread::Post(
+            [what] { engine::Debug::LogError("java: uncaught exception on a Java thread: " + what); });
       } catch (...) {
         engine::MainThread::Post([] { engine::Debug::LogError("java: uncaught exception on a Java thread"); });
       }

@@ -54,7 +54,10 @@ std::shared_ptr<Tweener> TransformPath(engine::Transform& target, const std::vec
 std::shared_ptr<Tweener> DOFade(engine::Graphic& target, float endAlpha, float duration) {
   engine::Ref<engine::Graphic> ref(&target);
   auto t = Tweener::Make(
-      1, [ref] { return Values{ref ? ref->color().a : 0.0f, 0.0f, 0.0f, 0.0f}; },
+      1,
+      [ref] {
+        return Values{ref ? ref->color().a : 0.0f, 0.0f, 0.0f, 0.0f};
+      },
       [ref](const Values& v) {
         if (!ref) return;
         engine::Color c = ref->color();
@@ -83,7 +86,10 @@ std::shared_ptr<Tweener> DOColor(engine::Graphic& target, engine::Color end, flo
 std::shared_ptr<Tweener> DOFade(engine::CanvasGroup& target, float endAlpha, float duration) {
   engine::Ref<engine::CanvasGroup> ref(&target);
   auto t = Tweener::Make(
-      1, [ref] { return Values{ref ? ref->alpha : 0.0f, 0.0f, 0.0f, 0.0f}; },
+      1,
+      [ref] {
+        return Values{ref ? ref->alpha : 0.0f, 0.0f, 0.0f, 0.0f};
+      },
       [ref](const Values& v) {
         if (ref) ref->alpha = v[0];
       },

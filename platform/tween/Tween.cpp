@@ -560,8 +560,9 @@ void Tweener::Startup() {
           const Values& p3 = points_[i + 1 < points_.size() ? i + 1 : i];
           const float t = frac, t2 = t * t, t3 = t2 * t;
           for (int k = 0; k < size_; ++k)
-            p[k] = 0.5f * ((2.0f * p1[k]) + (-p0[k] + p2[k]) * t + (2.0f * p0[k] - 5.0f * p1[k] + 4.0f * p2[k] - p3[k]) * t2 +
-                           (-p0[k] + 3.0f * p1[k] - 3.0f * p2[k] + p3[k]) * t3);
+            p[k] = 0.5f *
+                   ((2.0f * p1[k]) + (-p0[k] + p2[k]) * t + (2.0f * p0[k] - 5.0f * p1[k] + 4.0f * p2[k] - p3[k]) * t2 +
+                    (-p0[k] + 3.0f * p1[k] - 3.0f * p2[k] + p3[k]) * t3);
         }
         float sq = 0.0f;
         for (int k = 0; k < size_; ++k) sq += (p[k] - prev[k]) * (p[k] - prev[k]);

@@ -56,8 +56,8 @@ struct Settings {
   float overshoot = kDefaultOvershoot;
   float period = 0.0f;
   float delay = 0.0f;
-  bool relative = false;    // the end value is an offset from the start value
-  bool speedBased = false;  // the duration is a speed, in units per second
+  bool relative = false;           // the end value is an offset from the start value
+  bool speedBased = false;         // the duration is a speed, in units per second
   bool independentUpdate = false;  // advanced by unscaled time
 };
 
@@ -286,8 +286,8 @@ class Tweener : public Tween {
   bool path_ = false;
   PathType pathType_ = PathType::Linear;
   std::vector<Values> waypointsInput_;
-  std::vector<Values> points_;      // start, then the waypoints
-  std::vector<float> cumulative_;   // distance from the start to each point
+  std::vector<Values> points_;     // start, then the waypoints
+  std::vector<float> cumulative_;  // distance from the start to each point
   int waypoint_ = -1;
 };
 

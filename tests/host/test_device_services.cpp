@@ -1,6 +1,7 @@
 // Gallery, media player, sharing and push: the script surface, the gallery plugin's
 // answers, and the push wrapper's listener proxies called from other threads.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <turbojpeg.h>
@@ -152,9 +153,11 @@ TEST_F(DeviceServicesTest, APickIsScaledSavedAndHandedToTheFunction) {
 
 TEST_F(DeviceServicesTest, APickReplacesTheFileAndAPathThatNamesNoFileIsAFailedSave) {
   testfx::WriteFile(dir / "out.png", "old");
-  Run("PhotoPicker.PickImage(0, '', 'image/png', dir .. '/out.png', 'png', function(t, ok) r1 = t.width .. tostring(ok) end)");
+  Run("PhotoPicker.PickImage(0, '', 'image/png', dir .. '/out.png', 'png', function(t, ok) r1 = t.width .. "
+      "tostring(ok) end)");
   Run("PhotoPicker.PickImage(8, '', 'image/png', dir .. '/x\\0.png', 'png', function(t, ok) r2 = tostring(ok) end)");
-  Run("PhotoPicker.PickImage(8, '', 'image/png', dir .. '/no/such/dir/x.png', 'png', function(t, ok) r3 = tostring(ok) end)");
+  Run("PhotoPicker.PickImage(8, '', 'image/png', dir .. '/no/such/dir/x.png', 'png', function(t, ok) r3 = tostring(ok) "
+      "end)");
   Frame();
   EXPECT_EQ(Text("return r1 .. ' ' .. r2 .. ' ' .. r3"), "64true false false");
   EXPECT_EQ(ReadBack(dir / "out.png"), "PNG 64x32");
@@ -167,7 +170,8 @@ TEST_F(DeviceServicesTest, ACancelledOrRefusedPickCallsNothing) {
       {std::string(""), "Granted"}, {std::nullopt, "Denied"}, {std::nullopt, "ShouldAsk"}};
   for (const auto& [file, permission] : answers) {
     Pick(file, permission);
-    Run("called = false\nPhotoPicker.PickImage(16, '', 'image/*', dir .. '/out.png', 'png', function() called = true end)");
+    Run("called = false\nPhotoPicker.PickImage(16, '', 'image/*', dir .. '/out.png', 'png', function() called = true "
+        "end)");
     Frame();
     Frame();
     EXPECT_EQ(Text("return tostring(called)"), "false") << permission;
@@ -178,11 +182,13 @@ TEST_F(DeviceServicesTest, ACancelledOrRefusedPickCallsNothing) {
 
 TEST_F(DeviceServicesTest, APickedFileThatDoesNotDecodeGivesNilAndFalse) {
   Pick("notes.txt");
-  Run("PhotoPicker.PickImage(16, '', 'image/*', dir .. '/out.png', 'png', function(t, ok) r = tostring(t) .. ' ' .. tostring(ok) end)");
+  Run("PhotoPicker.PickImage(16, '', 'image/*', dir .. '/out.png', 'png', function(t, ok) r = tostring(t) .. ' ' .. "
+      "tostring(ok) end)");
   Run("PhotoPicker.PickImage(16, '', 'image/*', dir .. '/out.png', 'png', nil)");
   Frame();
   EXPECT_EQ(Text("return r"), "nil false");
-  const std::string one = "Log: Image path: " + G("notes.txt") + " | Log: save failedno texture was loaded | Log: Couldn't load texture from " +
+  const std::string one = "Log: Image path: " + G("notes.txt") +
+                          " | Log: save failedno texture was loaded | Log: Couldn't load texture from " +
                           G("notes.txt");
   EXPECT_EQ(Lines(), "Log: Permission result: Granted | Log: Permission result: Granted | " + one + " | " + one);
   EXPECT_FALSE(fs::exists(dir / "out.png"));
@@ -300,7 +306,8 @@ TEST_F(DeviceServicesTest, AProxyCalledFromAnotherThreadReachesTheScriptOnTheNex
   EXPECT_EQ(ranOn, std::this_thread::get_id());
   // The same through the push wrapper, which answers from its own thread.
   Run("Z6Notification.AddTag('news', nil)\nZ6Notification.AddTag('sale', function() error('not used') end)");
-  host::UMPush::GetTags([&](const std::vector<std::string>& tags) { onTags.Call(static_cast<int>(tags.size()), tags[0]); });
+  host::UMPush::GetTags(
+      [&](const std::vector<std::string>& tags) { onTags.Call(static_cast<int>(tags.size()), tags[0]); });
   java::StandInThreads::Drain();
   EXPECT_EQ(Text("return tostring(#got)"), "1");
   Frame();
@@ -320,12 +327,10 @@ TEST_F(DeviceServicesTest, PushCallsPassNewListenersAndAliasCallsRunOnTheInterfa
             java::StandInPush::kTagsListener);
 
   std::vector<std::string> answers;
-  host::UMPush::GetDeviceToken([&](int status, const std::string& token) {
-    answers.push_back(std::to_string(status) + " " + token);
-  });
-  host::UMPush::AddTag("x", [&](int status, int remain) {
-    answers.push_back(std::to_string(status) + " " + std::to_string(remain));
-  });
+  host::UMPush::GetDeviceToken(
+      [&](int status, const std::string& token) { answers.push_back(std::to_string(status) + " " + token); });
+  host::UMPush::AddTag(
+      "x", [&](int status, int remain) { answers.push_back(std::to_string(status) + " " + std::to_string(remain)); });
   host::UMPush::SetAlias("player7", "uid", [&](int status) { answers.push_back("alias " + std::to_string(status)); });
   host::UMPush::DeleteAlias("", "uid", [&](int status) { answers.push_back("alias " + std::to_string(status)); });
   EXPECT_EQ(java::Journal::Count(java::StandInPush::kClassName, "SetAlias"), 0);  // handed over, not yet run
@@ -353,6 +358,13 @@ TEST_F(DeviceServicesTest, PushFailuresOfTheJavaSideAreLoggedAsErrors) {
   Frame();
   EXPECT_EQ(java::Journal::Count(java::StandInPush::kClassName, "AddAlias"), 1);
   EXPECT_EQ(Lines(), "");
+  // A failure inside the handed-over call is the interface thread's: reported there.
+  java::Registry::Remove(java::StandInPush::kClassName);
+  host::UMPush::AddAlias("a", "t", {});
+  EXPECT_EQ(Lines(), "");
+  Frame();
+  EXPECT_THAT(Lines(), ::testing::StartsWith("Error: java: uncaught exception on a Java thread: "
+                                             "java.lang.NoSuchMethodError: no static method 'AddAlias'"));
 }
 
 }  // namespace

@@ -53,12 +53,11 @@ class GalleryTest : public ::testing::Test {
   // The pick's answer after a frame: "cancelled", the file name, or "none" (no call).
   std::string PickName(const std::string& mime, gallery::Permission expect = gallery::Permission::Granted) {
     std::string got = "none";
-    EXPECT_EQ(gallery::GetImageFromGallery(
-                  [&](std::optional<std::string> path) {
-                    got = path ? fs::path(*path).filename().string() : "cancelled";
-                  },
-                  "title", mime, 512),
-              expect);
+    EXPECT_EQ(
+        gallery::GetImageFromGallery(
+            [&](std::optional<std::string> path) { got = path ? fs::path(*path).filename().string() : "cancelled"; },
+            "title", mime, 512),
+        expect);
     EXPECT_EQ(got, "none");  // answers come on the next frame
     engine::Engine::Step(0.02f);
     return got;
@@ -124,9 +123,8 @@ TEST_F(GalleryTest, FilesThatDoNotLoadGiveNullWithAReason) {
 TEST_F(GalleryTest, SavesNumberFilesInTheAlbumAndReportOnTheNextFrame) {
   std::vector<std::string> results;
   auto save = [&](const std::string& album, const std::string& pattern) {
-    return gallery::SaveImageToGallery("bytes", album, pattern, [&](std::optional<std::string> error) {
-      results.push_back(error ? *error : "ok");
-    });
+    return gallery::SaveImageToGallery(
+        "bytes", album, pattern, [&](std::optional<std::string> error) { results.push_back(error ? *error : "ok"); });
   };
   EXPECT_EQ(save("Demo", "Img {0}.png"), gallery::Permission::Granted);
   EXPECT_EQ(save("Demo", "Img {0}.png"), gallery::Permission::Granted);
@@ -138,8 +136,8 @@ TEST_F(GalleryTest, SavesNumberFilesInTheAlbumAndReportOnTheNextFrame) {
   EXPECT_EQ(gallery::Records().lastSavedPath, (dir / "data" / "Pictures" / "Demo" / "Img 2.png").string());
 
   results.clear();
-  const std::pair<std::string, std::string> bad[] = {{"..", "Img {0}.png"}, {"a/b", "x.png"}, {"Demo", "../x.png"},
-                                                     {"", "x.png"}};
+  const std::pair<std::string, std::string> bad[] = {
+      {"..", "Img {0}.png"}, {"a/b", "x.png"}, {"Demo", "../x.png"}, {"", "x.png"}};
   for (const auto& [album, pattern] : bad) EXPECT_EQ(save(album, pattern), gallery::Permission::Granted);
   engine::Engine::Step(0.02f);
   ASSERT_EQ(results.size(), 4u);

@@ -130,7 +130,7 @@ TEST_F(TweenTest, EasesReachTheirEnds) {
   EXPECT_FLOAT_EQ(tween::Evaluate(Ease::Linear, 0.3f), 0.3f);
   EXPECT_FLOAT_EQ(tween::Evaluate(Ease::OutQuad, 0.5f), 0.75f);
   EXPECT_FLOAT_EQ(tween::Evaluate(Ease::Unset, 0.5f), 0.75f);
-  EXPECT_LT(tween::Evaluate(Ease::InBack, 0.2f), 0.0f);      // backs off first
+  EXPECT_LT(tween::Evaluate(Ease::InBack, 0.2f), 0.0f);  // backs off first
   float peak = 0.0f;
   for (int i = 0; i <= 100; ++i) peak = std::max(peak, tween::Evaluate(Ease::OutElastic, i / 100.0f));
   EXPECT_GT(peak, 1.0f);  // overshoots
@@ -272,7 +272,7 @@ TEST_F(TweenTest, SequencesPlaceTweensIntervalsAndCallbacks) {
       .InsertCallback(0.5f, [&] { events.push_back("cb.5"); });
   EXPECT_EQ(s->Duration(), 1.25f);
   EXPECT_EQ(tween::Manager::TotalActiveTweens(), 1);  // the tweens inside belong to the sequence
-  ta->Kill();                                          // and only the sequence controls them
+  ta->Kill();                                         // and only the sequence controls them
   EXPECT_TRUE(ta->IsActive());
   Frame();
   EXPECT_FLOAT_EQ(a, 0.5f);
@@ -285,7 +285,8 @@ TEST_F(TweenTest, SequencesPlaceTweensIntervalsAndCallbacks) {
   Frame();
   Frame();
   EXPECT_FLOAT_EQ(b, 1.0f);
-  EXPECT_EQ(Events(), "b:start b:update s:update b:update b:step b:complete s:update s:step s:complete a:kill b:kill s:kill");
+  EXPECT_EQ(Events(),
+            "b:start b:update s:update b:update b:step b:complete s:update s:step s:complete a:kill b:kill s:kill");
   EXPECT_FALSE(ta->IsActive());
   // Building a started or finished sequence does nothing.
   auto late = Value(1.0f, 1.0f);
