@@ -1,5 +1,6 @@
 #include "ui/Z5TweenParams.h"
 
+#include "platform/engine/Messages.h"
 #include "platform/lua/Lua.h"
 
 namespace ui {
@@ -18,7 +19,16 @@ void Z5TweenParams::Z5TweenClosure::Dispose() {
   cs_closure = tween::TweenCallback();
 }
 
-Z5TweenParams::~Z5TweenParams() { RemoveAllCallbacks(); }
+Z5TweenParams::~Z5TweenParams() {
+  if (std::this_thread::get_id() == madeOn_) {
+    RemoveAllCallbacks();
+    return;
+  }
+  engine::MainThread::Post([closures = std::move(cs_closures)] {
+    for (const auto& c : closures)
+      if (c) c->Dispose();
+  });
+}
 
 // Each callback holds its own copy of the handle; releasing any copy releases them all.
 tween::TweenCallback Z5TweenParams::createClosure(lua::Function fn) {

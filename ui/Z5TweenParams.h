@@ -4,11 +4,13 @@
 // OnWaypointChange), keeps the pair as a closure, sets the callback on the parameter
 // set and returns the set, so that scripts can chain the calls. The functions stay held
 // until RemoveAllCallbacks, or until the set is finally released (which runs it);
-// after that the callbacks stay set but call nothing. Main thread only: the set is
-// released by the script collector, on the main thread.
+// after that the callbacks stay set but call nothing. The functions are released on
+// the thread that made the set (the main thread): a set finally released elsewhere
+// hands its closures to the main thread for that.
 
 #include <functional>
 #include <memory>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -64,6 +66,8 @@ class Z5TweenParams : public tween::TweenParams {
   tween::TweenCallbackInt createClosure_int(lua::Function fn);
   // Passes a float; nothing uses it yet.
   std::function<void(float)> createClosure_float(lua::Function fn);
+
+  std::thread::id madeOn_ = std::this_thread::get_id();
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
@@ -148,6 +149,17 @@ TEST_F(TweenParamsTest, CallbacksAfterTheRuntimeClosedDoNothing) {
   Frames(4);  // the tween completes and is killed, its set released: nothing reaches the closed runtime
   EXPECT_EQ(tween::Manager::TotalActiveTweens(), 0);
   EXPECT_TRUE(log.Messages(engine::LogType::Exception).empty());
+}
+
+TEST_F(TweenParamsTest, ASetReleasedOnAnotherThreadReleasesItsFunctionsOnTheMainThread) {
+  lua::Function f = Run("return note('x')")[0].AsFunction();
+  auto params = std::make_shared<ui::Z5TweenParams>();
+  params->OnComplete(f).OnKill(f);
+  std::thread other([p = std::move(params)]() mutable { p.reset(); });
+  other.join();
+  EXPECT_FALSE(f.IsReleased());
+  for (auto& fn : engine::MainThread::TakePending().callbacks) fn();
+  EXPECT_TRUE(f.IsReleased());
 }
 
 TEST_F(TweenParamsTest, TheLibrarySurface) {
