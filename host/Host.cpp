@@ -11,6 +11,11 @@
 #include "host/Z5Platform.h"
 #include "host/Z5UILuaScriptLoadingProgress.h"
 #include "host/Z6IOSUtil.h"
+#include "host/ShareManager.h"
+#include "host/UMPush.h"
+#include "host/Z5MediaPlayer.h"
+#include "host/Z5PhotoManger.h"
+#include "host/Z5ShareManager.h"
 #include "host/bind_host.h"
 #include "platform/engine/Scene.h"
 #include "platform/lua/Runtime.h"
@@ -26,11 +31,13 @@ void Register() {
   Z5AndroidReceiver::RegisterMessages();
   RegisterCallbackFormComponents();
   RegisterDeviceComponents();
+  RegisterDeviceServiceComponents();
   lua::Bindings::Add("engine", &BindEngine);
   lua::Bindings::Add("host", [](lua::Registrar& r) {
     BindCallbackForms(r);
     BindHostMain(r);
     BindDevice(r);
+    BindDeviceServices(r);
   });
 }
 
@@ -44,6 +51,11 @@ void ResetStatics() {
   Z5CallSelfAndroid::ResetStatics();
   Z5Platform::ResetStatics();
   Z6IOSUtil::ResetStatics();
+  Z5PhotoManger::ResetStatics();
+  Z5MediaPlayer::ResetStatics();
+  ShareManager::ResetStatics();
+  Z5ShareManager::ResetStatics();
+  UMPush::ResetStatics();
   hooks::Reset();
   OutLog::Clear();
 }

@@ -16,6 +16,8 @@
 #include "host/CallLuaFunc.h"
 #include "host/LuaScript.h"
 #include "host/OutLog.h"
+#include "host/PhotoPicker.h"
+#include "host/ShareManager.h"
 #include "host/Z5AndroidInterface.h"
 #include "host/Z5AndroidReceiver.h"
 #include "host/Z5AndroidSender.h"
@@ -25,14 +27,19 @@
 #include "host/Z5DynamicObject.h"
 #include "host/Z5GameMain.h"
 #include "host/Z5ListenerAdapter.h"
+#include "host/Z5MediaPlayer.h"
 #include "host/Z5MemoryManager.h"
+#include "host/Z5PhotoManger.h"
+#include "host/Z5ShareManager.h"
 #include "host/Z5Platform.h"
 #include "host/Z5UILuaScriptLoadingProgress.h"
 #include "host/Z6DeviceUtil.h"
 #include "host/Z6IOSUtil.h"
+#include "host/Z6Notification.h"
 #include "platform/core/Numbers.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Texture.h"
 #include "platform/engine/ui/UIEvents.h"
 #include "platform/lua/Lua.h"
 
@@ -461,6 +468,99 @@ void RegisterDeviceComponents() {
   engine::ComponentRegistry::Register<Z5MemoryManager>("Z5MemoryManager");
   Z6IOSUtil::RegisterMessages();
   Z5MemoryManager::RegisterMessages();
+}
+
+}  // namespace host
+
+namespace host {
+
+namespace {
+
+void BindGallery(lua::Registrar& r) {
+  // The textures a pick hands over; the resource and world bindings add their members.
+  r.Class<engine::Texture>("Texture")
+      .Base<engine::Object>()
+      .Property("width", [](const engine::Texture& t) { return t.width(); })
+      .Property("height", [](const engine::Texture& t) { return t.height(); });
+  r.Class<engine::Texture2D>("Texture2D").Base<engine::Texture>();
+
+  r.StaticClass("PhotoPicker")
+      .StaticMethod("PickImage", [](std::int32_t maxSize, std::string title, std::string mime, lua::Path savePath,
+                                    std::string saveType, lua::Function fn) {
+        PhotoPicker::PickImage(maxSize, title, mime, savePath, saveType, std::move(fn));
+      });
+
+  using M = Z5PhotoManger;
+  r.Class<M>("Z5PhotoManger")
+      .Base<engine::MonoBehaviour>()
+      .StaticProperty("Instance", [] { return M::Instance(); })
+      .StaticMethod("SetSaveResultHandle", [](lua::Function fn) { M::SetSaveResultHandle(std::move(fn)); })
+      .StaticMethod("ScanFile", [](std::vector<std::string> paths) { M::ScanFile(paths); })
+      .Method("SaveToAlbum", [](M& m, lua::Path path) { m.SaveToAlbum(path); })
+      .WriteOnly("CallBack_PickImage_With_Base64",
+                 [](M& m, std::function<void(std::string)> cb) { m.CallBack_PickImage_With_Base64 = std::move(cb); })
+      .WriteOnly("CallBack_ImageSavedToAlbum",
+                 [](M& m, std::function<void(std::string)> cb) { m.CallBack_ImageSavedToAlbum = std::move(cb); });
+
+  using P = Z5MediaPlayer;
+  r.Class<P>("Z5MediaPlayer")
+      .Base<engine::MonoBehaviour>()
+      .StaticMethod("SetMediaPlayerBeginHandle", [](lua::Function fn) { P::SetMediaPlayerBeginHandle(std::move(fn)); })
+      .StaticMethod("SetMediaPlayerEndHandle", [](lua::Function fn) { P::SetMediaPlayerEndHandle(std::move(fn)); })
+      .StaticMethod("MediaPlayerBeginCallback", [](std::string file) { P::MediaPlayerBeginCallback(file); })
+      .StaticMethod("MediaPlayerEndCallback", [](std::string file) { P::MediaPlayerEndCallback(file); });
+}
+
+// The sends do nothing: any argument, missing ones included, is taken.
+void BindSharing(lua::Registrar& r) {
+  using S = ShareManager;
+  using V = std::optional<lua::Value>;
+  r.Class<S>("ShareManager")
+      // One userdata for the one manager: shared with scripts, never freed.
+      .StaticMethod("Instance", [] { return std::shared_ptr<S>(&S::Instance(), [](S*) {}); })
+      .Method("init", [](S& s) { s.init(); })
+      .Method("SetLuaCallBack", [](S& s, lua::Function fn) { s.SetLuaCallBack(std::move(fn)); })
+      .Method("SendToWeixin", [](S& s, V title, V description, V mediaTagName, V imagePath, V messageExt) {
+        s.SendToWeixin();
+      })
+      .Method("SendToQQ", [](S& s, V scene, V title, V description, V targetUrl, V imagePath) { s.SendToQQ(); })
+      .Method("SendToWeixinWithPhoto", [](S& s, V scene, V mediaTagName, V imagePath, V messageExt,
+                                          V messageAction) { s.SendToWeixinWithPhoto(); })
+      .Method("SendToQQWithPhoto", [](S& s, V scene, V imagePath) { s.SendToQQWithPhoto(); })
+      .Method("SendToWXGameFriend", [](S& s, V friendOpenId, V title, V description, V mediaId, V messageExt,
+                                       V mediaTagName, V extInfo) { s.SendToWXGameFriend(); })
+      .Method("SendToQQGameFriend", [](S& s, std::optional<int> action, V friendOpenId, V title, V summary, V targetUrl,
+                                       V imageUrl, V previewText, V gameTag,
+                                       V extInfo) { return s.SendToQQGameFriend(action.value_or(0)); });
+
+  using Z = Z5ShareManager;
+  r.Class<Z>("Z5ShareManager")
+      .Base<engine::MonoBehaviour>()
+      .StaticProperty("Instance", [] { return Z::Instance(); }, [](Z* z) { Z::set_Instance(z); })
+      .StaticMethod("SetShareResultHandle", [](lua::Function fn) { Z::SetShareResultHandle(std::move(fn)); })
+      .Method("ShareTexture", [](Z& z, V imagePath, V platform) { z.ShareTexture(); });
+}
+
+void BindPush(lua::Registrar& r) {
+  r.StaticClass("Z6Notification")
+      .StaticMethod("AddTag", [](std::string tag, lua::Function fn) { Z6Notification::AddTag(tag, fn); })
+      .StaticMethod("DeleteTag", [](std::string tag, lua::Function fn) { Z6Notification::DeleteTag(tag, fn); })
+      .StaticMethod("GetTags", [] { Z6Notification::GetTags(); });
+}
+
+}  // namespace
+
+void BindDeviceServices(lua::Registrar& r) {
+  BindGallery(r);
+  BindSharing(r);
+  BindPush(r);
+}
+
+void RegisterDeviceServiceComponents() {
+  engine::ComponentRegistry::Register<Z5PhotoManger>("Z5PhotoManger");
+  engine::ComponentRegistry::Register<Z5MediaPlayer>("Z5MediaPlayer");
+  engine::ComponentRegistry::Register<Z5ShareManager>("Z5ShareManager");
+  Z5MediaPlayer::RegisterMessages();
 }
 
 }  // namespace host

@@ -30,4 +30,13 @@ void BindDevice(lua::Registrar& r);
 // their native-side messages.
 void RegisterDeviceComponents();
 
+// Binds PhotoPicker, Z5PhotoManger, Z5MediaPlayer, ShareManager, Z5ShareManager and
+// Z6Notification, and the texture classes a pick hands over. The components derive
+// from MonoBehaviour, which BindEngine registers first.
+void BindDeviceServices(lua::Registrar& r);
+
+// Registers Z5PhotoManger, Z5MediaPlayer and Z5ShareManager with the engine's component
+// registry, and the media player's native-side messages.
+void RegisterDeviceServiceComponents();
+
 }  // namespace host

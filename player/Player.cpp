@@ -27,6 +27,7 @@
 #include "platform/engine/Video.h"
 #include "platform/java/Journal.h"
 #include "platform/engine/WebRequest.h"
+#include "platform/gallery/Gallery.h"
 #include "platform/java/StandInCallMethod.h"
 #include "platform/java/StandInDevice.h"
 #include "platform/java/StandInKilnPlugin.h"
@@ -90,7 +91,7 @@ void AddSetup(void (*fn)(const Options&)) { setups().push_back(fn); }
 
 const char* Usage() {
   return "usage: z5player [GAME_DIR] [--frames N] [--realtime] [--fps F] [--data DIR] [--device FILE]\n"
-         "                [--microphone SOURCE] [--events FILE]\n"
+         "                [--microphone SOURCE] [--events FILE] [--gallery DIR]\n"
          "  GAME_DIR       game folder with resources/, StreamingAssets/ and scenes/first.scene.json\n"
          "                 (default: the demo game)\n"
          "  --frames N     stop after N frames (default: until the game quits or SIGINT/SIGTERM)\n"
@@ -103,6 +104,7 @@ const char* Usage() {
          "                 silence, a sound file's path, or none (no microphone)\n"
          "  --events FILE  outside events by frame: N pause, N resume, N message OBJECT METHOD TEXT,\n"
          "                 N low-memory, N quit, N touch FINGER PHASE X Y\n"
+         "  --gallery DIR  the pictures of the phone's gallery (default: GAME_DIR/gallery)\n"
          "  --help         print this and exit\n";
 }
 
@@ -134,6 +136,8 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
       o.microphone = value(i, a);
     } else if (a == "--events") {
       o.eventsFile = value(i, a);
+    } else if (a == "--gallery") {
+      o.galleryDir = value(i, a);
     } else if (!a.empty() && a[0] == '-') {
       throw UsageError{"unknown option " + a};
     } else if (o.gameDir.empty()) {
@@ -229,6 +233,9 @@ int Run(const Options& options, const std::atomic<bool>& stop, std::ostream& out
   }
   if (std::string error = engine::Microphone::Configure(options.microphone); !error.empty())
     throw UsageError{"--microphone: " + error};
+  if (!options.galleryDir.empty() && !fs::is_directory(options.galleryDir, ec))
+    throw UsageError{"gallery folder not found: " + options.galleryDir};
+  gallery::SetFolder(options.galleryDir.empty() ? (game / "gallery").string() : options.galleryDir);
   for (auto fn : setups()) fn(options);
 
   try {

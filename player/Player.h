@@ -19,6 +19,7 @@ struct Options {
   std::string deviceFile; // JSON answers of the Java stand-ins
   std::string microphone; // the stand-in microphone's source; empty: the default sine
   std::string eventsFile; // outside events by frame (player/Events.h)
+  std::string galleryDir; // the phone's gallery pictures; empty: GAME_DIR/gallery
   bool help = false;
 };
 

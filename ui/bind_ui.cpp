@@ -15,7 +15,10 @@
 #include "platform/engine/ui/UIWidgets.h"
 #include "platform/engine/ui/WidgetFields.h"
 #include "platform/lua/Lua.h"
+#include "platform/tween/Tween.h"
 #include "ui/TextExtend.h"
+#include "ui/TweenParamsApplier.h"
+#include "ui/Z5TweenParams.h"
 #include "ui/VerticalTextLayout.h"
 #include "ui/Z5UIButtonEffect.h"
 #include "ui/Z5UIButtonExtend.h"
@@ -704,6 +707,40 @@ void RegisterGestureComponents() {
   Z5UIButtonExtend::RegisterMethods();
 }
 
+void BindTweenParams(lua::Registrar& r) {
+  using P = Z5TweenParams;
+  using C = P::Z5TweenClosure;
+  using Self = std::shared_ptr<P>;
+  r.Class<C>("Z5TweenClosure")
+      .Property("lua_func", [](const C& c) { return c.lua_func; })
+      .Method("Dispose", [](C& c) { c.Dispose(); });
+  r.Class<P>("Z5TweenParams")
+      .Base<tween::TweenParams>()
+      .Constructor<>()
+      .Method("OnComplete", [](Self self, lua::Function f) { return self->OnComplete(std::move(f)), self; })
+      .Method("OnKill", [](Self self, lua::Function f) { return self->OnKill(std::move(f)), self; })
+      .Method("OnPlay", [](Self self, lua::Function f) { return self->OnPlay(std::move(f)), self; })
+      .Method("OnRewind", [](Self self, lua::Function f) { return self->OnRewind(std::move(f)), self; })
+      .Method("OnStart", [](Self self, lua::Function f) { return self->OnStart(std::move(f)), self; })
+      .Method("OnStepComplete", [](Self self, lua::Function f) { return self->OnStepComplete(std::move(f)), self; })
+      .Method("OnUpdate", [](Self self, lua::Function f) { return self->OnUpdate(std::move(f)), self; })
+      .Method("OnWaypointChange", [](Self self, lua::Function f) { return self->OnWaypointChange(std::move(f)), self; })
+      .Method("RemoveAllCallbacks", [](P& p) { p.RemoveAllCallbacks(); })
+      .Property("cs_closures", [](const P& p) { return p.cs_closures; });
+
+  // The set stays alive while a tween it was applied to is active.
+  auto apply = [](tween::Tween& t, const std::shared_ptr<tween::TweenParams>& params) {
+    if (!params) lua::RaiseError("TweenParamsApplier.SetAs: no tween parameters");
+    TweenParamsApplier::SetAs(t, *params);
+    t.KeepAlive(params);
+  };
+  r.Class<TweenParamsApplier>("TweenParamsApplier")
+      .Base<engine::MonoBehaviour>()
+      .StaticMethod("SetAs",
+                    [apply](tween::Sequence& s, std::shared_ptr<tween::TweenParams> params) { apply(s, params); })
+      .StaticMethod("SetAs", [apply](tween::Tween& t, std::shared_ptr<tween::TweenParams> params) { apply(t, params); });
+}
+
 void RegisterComponents() {
   using R = engine::ComponentRegistry;
   using T = TextExtend;
@@ -734,20 +771,24 @@ void RegisterComponents() {
 
 void Bind(lua::Registrar& r) {
   BindToolkit(r);
+  BindTweenLibrary(r);
   BindTextExtend(r);
   BindEventSystem(r);
   BindGestures(r);
+  BindTweenParams(r);
 }
 
 void Register() {
   RegisterComponents();
   RegisterGestureComponents();
+  engine::ComponentRegistry::Register<TweenParamsApplier>("TweenParamsApplier");
   lua::Bindings::Add("ui", [](lua::Registrar& r) { Bind(r); });
 }
 
 void ResetStatics() {
   TextExtend::ResetStatics();
   Z5UIButtonExtend::ResetStatics();
+  tween::Manager::Clear();
 }
 
 }  // namespace ui

@@ -17,4 +17,8 @@ void ResetStatics();
 // The subsystem's script surface.
 void Bind(lua::Registrar& r);
 
+// The tweening library's script surface (ui/bind_tween.cpp); Bind calls it after the
+// UI toolkit's classes, whose graphics and transforms get the tween shortcuts.
+void BindTweenLibrary(lua::Registrar& r);
+
 }  // namespace ui

@@ -51,6 +51,7 @@ struct AppState {
   std::string platform = "Android";
   bool runInBackground = false;
   bool isFocused = true;
+  std::string productName = "z5host";
 };
 
 struct EngineState {
@@ -357,6 +358,8 @@ bool runInBackground() { return app().runInBackground; }
 void set_runInBackground(bool on) { app().runInBackground = on; }
 bool isFocused() { return app().isFocused; }
 void set_isFocused(bool on) { app().isFocused = on; }
+const std::string& productName() { return app().productName; }
+void set_productName(std::string name) { app().productName = std::move(name); }
 }  // namespace Application
 
 // ---- Screen ----

@@ -120,6 +120,8 @@ bool runInBackground();
 void set_runInBackground(bool on);
 bool isFocused();
 void set_isFocused(bool on);
+const std::string& productName();  // "z5host" unless set
+void set_productName(std::string name);
 }  // namespace Application
 
 enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };

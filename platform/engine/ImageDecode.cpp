@@ -36,11 +36,17 @@ std::uint32_t BigEndian32(const unsigned char* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
 }
 
+struct Cap {
+  int width;
+  int height;
+};
+Cap EngineCap() { return {MaxWidth(), MaxHeight()}; }
+
 // "over the size cap" check, with the reason.
-bool WithinCap(long long width, long long height, std::string& error) {
-  if (width > MaxWidth() || height > MaxHeight()) {
+bool WithinCap(long long width, long long height, std::string& error, Cap cap = EngineCap()) {
+  if (width > cap.width || height > cap.height) {
     error = "the image is " + std::to_string(width) + " x " + std::to_string(height) + ", over the size cap of " +
-            std::to_string(MaxWidth()) + " x " + std::to_string(MaxHeight());
+            std::to_string(cap.width) + " x " + std::to_string(cap.height);
     return false;
   }
   return true;
@@ -83,7 +89,7 @@ bool JpegHeader(TjHandle& tj, std::string_view bytes, int& width, int& height, s
   return true;
 }
 
-bool DecodePng(std::string_view bytes, DecodedImage& out, std::string& error) {
+bool DecodePng(std::string_view bytes, DecodedImage& out, std::string& error, Cap cap) {
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
@@ -92,7 +98,7 @@ bool DecodePng(std::string_view bytes, DecodedImage& out, std::string& error) {
     png_image_free(&img);
     return false;
   }
-  if (!WithinCap(img.width, img.height, error)) {
+  if (!WithinCap(img.width, img.height, error, cap)) {
     png_image_free(&img);
     return false;
   }
@@ -111,11 +117,11 @@ bool DecodePng(std::string_view bytes, DecodedImage& out, std::string& error) {
   return true;
 }
 
-bool DecodeJpeg(std::string_view bytes, DecodedImage& out, std::string& error) {
+bool DecodeJpeg(std::string_view bytes, DecodedImage& out, std::string& error, Cap cap) {
   TjHandle tj;
   int width = 0, height = 0;
   if (!JpegHeader(tj, bytes, width, height, error)) return false;
-  if (!WithinCap(width, height, error)) return false;
+  if (!WithinCap(width, height, error, cap)) return false;
   std::vector<Color32> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
   const int flags = TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS;
   if (tjDecompress2(tj.h, Bytes(bytes), static_cast<unsigned long>(bytes.size()),
@@ -193,12 +199,17 @@ bool ReadSize(std::string_view bytes, int& width, int& height) {
 }
 
 bool Decode(std::string_view bytes, DecodedImage& out, std::string& error) {
+  return DecodeWithCap(bytes, out, error, MaxWidth(), MaxHeight());
+}
+
+bool DecodeWithCap(std::string_view bytes, DecodedImage& out, std::string& error, int maxWidth, int maxHeight) {
   out = DecodedImage{};
+  const Cap cap{ClampSide(maxWidth), ClampSide(maxHeight)};
   switch (DetectFormat(bytes)) {
     case ImageFormat::Png:
-      return DecodePng(bytes, out, error);
+      return DecodePng(bytes, out, error, cap);
     case ImageFormat::Jpeg:
-      return DecodeJpeg(bytes, out, error);
+      return DecodeJpeg(bytes, out, error, cap);
     case ImageFormat::Gif:
       error = "GIF data is not read as a still image";
       return false;

@@ -37,6 +37,8 @@ bool ReadSize(std::string_view bytes, int& width, int& height);
 // Decodes a PNG or a JPEG. False with `error` set when the data is of another format,
 // is damaged, or the image is over the size cap; `out` is then left empty.
 bool Decode(std::string_view bytes, DecodedImage& out, std::string& error);
+// The same with a size cap of its own instead of the engine's (values below 1 count as 1).
+bool DecodeWithCap(std::string_view bytes, DecodedImage& out, std::string& error, int maxWidth, int maxHeight);
 
 // Decodes the first frame of a GIF onto its logical screen (transparent where the frame
 // leaves it uncovered or has its transparent colour). False with `error` set when the

@@ -7,7 +7,11 @@
 
 #include "platform/java/Host.h"
 #include "platform/java/Registry.h"
+#include "platform/java/Proxy.h"
+#include "platform/java/StandInMedia.h"
+#include "platform/java/StandInPush.h"
 #include "platform/java/StandInReceiver.h"
+#include "platform/java/StandInThreads.h"
 
 namespace java {
 
@@ -29,6 +33,15 @@ void DefineActivity() {
       .Static("CheckPermission", [](std::string permission) { return StandInDevice::PermissionState(permission); })
       .Method("checkSelfPermission", [](const Object&, std::string permission) {
         return StandInDevice::PermissionState(permission);
+      })
+      .Method("runOnUiThread", [](const Object&, Object runnable) {
+        if (runnable.IsNull()) throw Exception("java.lang.NullPointerException", "runnable is null");
+        StandInThreads::Run(StandInThreads::kUiThread, [runnable] {
+          if (runnable.IsProxy())
+            Proxy::InvokeOn(runnable, "run");
+          else
+            runnable.Call("run");
+        });
       });
 }
 }  // namespace
@@ -40,6 +53,8 @@ void Install() {
   std::call_once(once, [] {
     Registry::AddDefiner(&DefineActivity);
     Registry::AddDefiner(&StandInReceiver::Define);
+    StandInPush::Install();
+    StandInMedia::Install();
   });
 }
 
@@ -112,6 +127,13 @@ DeviceProfile ParseProfile(const std::string& text, const std::string& source) {
         if (!m.is_string()) throw fail(key, "an array of method names");
         p.accept.push_back(m.get<std::string>());
       }
+    } else if (key == "galleryPermission") {
+      if (!v.is_string() || (v != "Granted" && v != "Denied" && v != "ShouldAsk"))
+        throw fail(key, "\"Granted\", \"Denied\" or \"ShouldAsk\"");
+      p.galleryPermission = v.get<std::string>();
+    } else if (key == "galleryPick") {
+      if (!v.is_string()) throw fail(key, "a file name of the gallery folder, or \"\" to cancel");
+      p.galleryPick = v.get<std::string>();
     } else if (key == "device") {
       if (!v.is_object()) throw fail(key, "an object of device facts");
       p.deviceFacts = v.dump();

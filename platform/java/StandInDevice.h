@@ -10,13 +10,20 @@
 //    "receiverObject": "AndroidReceiver",   the engine object the Java side sends to
 //    "replies": {"GetChannel": "channel:google"},  static calls answered through
 //                                      CalledFromAndroid with that text
-//    "accept": ["OpenUrl"]}            more static method names accepted silently
+//    "accept": ["OpenUrl"],            more static method names accepted silently
+//    "galleryPermission": "Denied",    the gallery's permission answer: "Granted" (the
+//                                      default), "Denied" or "ShouldAsk"
+//    "galleryPick": "cat.png"}         the file of the gallery folder the user picks;
+//                                      "" cancels; absent: the first image that fits
 //
 // The activity class gets the permission checks: static "CheckPermission"(String) and
-// instance "checkSelfPermission"(String), each 0 when granted and -1 when denied.
+// instance "checkSelfPermission"(String), each 0 when granted and -1 when denied; and
+// "runOnUiThread"(Runnable), which runs the runnable's "run" later on the Android
+// interface thread (StandInThreads' "main").
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +41,9 @@ struct DeviceProfile {
   // The "device" object: facts of the device class (StandInCallMethod::ParseFacts);
   // empty when the file has none.
   std::string deviceFacts;
+  // The device-gallery plugin's answers (platform/gallery).
+  std::string galleryPermission = "Granted";
+  std::optional<std::string> galleryPick;
 };
 
 // A device file that cannot be read or holds a bad value; the message names the file
@@ -44,8 +54,10 @@ class DeviceProfileError : public std::runtime_error {
 };
 
 namespace StandInDevice {
-// Registers the stand-in classes (activity permission checks, the developer's receiver
-// class) as registry definers, so they come back after every Registry::Reset. Once.
+// Registers the stand-in classes (the activity's permission checks and runOnUiThread,
+// the developer's receiver class, the push wrapper of StandInPush and the media scanner
+// of StandInMedia) as registry definers, so they come back after every
+// Registry::Reset. Once.
 void Install();
 
 DeviceProfile Profile();

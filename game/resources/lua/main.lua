@@ -23,6 +23,8 @@ local buttonsDemo = require("lua.demo_buttons")
 local worldDemo = require("lua.demo_world")
 local sound = require("lua.demo_sound")
 local lightingDemo = require("lua.demo_lighting")
+local gallery = require("lua.demo_gallery")
+local tweenDemo = require("lua.demo_tween")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -54,6 +56,8 @@ function main()
     sprites.run(Application.persistentDataPath)
     cameraDemo.run(host, function() road.say("main: camera demo done") end)
     worldDemo.run(host, function() road.say("main: world demo done") end)
+    gallery.run(Application.persistentDataPath)
+    tweenDemo.run()
   end
 
   if secondRun then
