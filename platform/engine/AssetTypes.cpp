@@ -78,6 +78,11 @@ Texture* Material::GetTexture(int propertyId) const {
 
 void Material::SetTexture(int propertyId, Texture* texture) { textures_[propertyId] = Ref<Texture>(texture); }
 
+float Material::GetFloat(int propertyId) const {
+  auto it = floats_.find(propertyId);
+  return it == floats_.end() ? 0.0f : it->second;
+}
+
 std::vector<int> Material::TextureProperties() const {
   std::vector<int> out;
   for (auto& [id, tex] : textures_) out.push_back(id);

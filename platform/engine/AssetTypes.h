@@ -61,6 +61,16 @@ class Material : public Object {
   void SetTexture(int propertyId, Texture* texture);
   void SetTexture(std::string_view property, Texture* texture) { SetTexture(Shader::PropertyToID(property), texture); }
   std::vector<int> TextureProperties() const;
+  // The texture at "_MainTex".
+  Texture* mainTexture() const { return GetTexture("_MainTex"); }
+  void set_mainTexture(Texture* texture) { SetTexture("_MainTex", texture); }
+
+  // Float properties; an unset one reads 0.
+  bool HasFloat(int propertyId) const { return floats_.contains(propertyId); }
+  float GetFloat(int propertyId) const;
+  float GetFloat(std::string_view property) const { return GetFloat(Shader::PropertyToID(property)); }
+  void SetFloat(int propertyId, float value) { floats_[propertyId] = value; }
+  void SetFloat(std::string_view property, float value) { SetFloat(Shader::PropertyToID(property), value); }
 
   // Every material not yet destroyed, in creation order.
   static std::vector<Material*> AllLive();
@@ -69,6 +79,7 @@ class Material : public Object {
 
  private:
   std::map<int, Ref<Texture>> textures_;
+  std::map<int, float> floats_;
 };
 
 // A loaded object template (the engine's prefab): instantiated any number of times.
