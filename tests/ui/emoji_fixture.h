@@ -1,13 +1,15 @@
 #pragma once
 // Emoji bundles built by the packer into a temporary game folder, with a loader and a
 // sprite manager on scene objects and the canvas of UiTest. The bundles:
+//   allshader.ab  shaders/default.shader
 //   emoji.ab   ui/emoji/emoji.shader ("UI/Emoji"), ui/emoji/emoji_profiler.asset with the
 //              ranges 0-19 (sheet a) and 100-101 (sheet b), and a third range 200-209 of
 //              sheet short, whose list holds 2 entries
 //   emoji_a.ab ui/emoji/a.asset, ui/emoji/a.png: 20 emojis of 32 x 32; entry 3 animated
 //              (4 frames, first frame 0.1 wide); entry 5 of 48 x 24
 //   emoji_b.ab ui/emoji/b.asset, ui/emoji/b.png: 2 emojis
-//   emoji_short.ab  ui/emoji/short.asset: count 10, list of 2
+//   emoji_short.ab  ui/emoji/short.asset: count 10, list of 2 (no texture)
+//   emoji_c.ab ui/emoji/c.asset, ui/emoji/c.png: 5 emojis from 400, in no range
 //   ui_atlas_icons.ab  ui/atlas/icons.png and its sprites heart and star
 
 #include <filesystem>
@@ -32,10 +34,12 @@ namespace uitest {
 namespace fs = std::filesystem;
 
 inline constexpr const char* kEmojiBuildList = R"({"bundles": [
+  {"name": "allshader.ab", "assets": ["shaders/"]},
   {"name": "emoji.ab", "assets": ["ui/emoji/emoji.shader", "ui/emoji/emoji_profiler.asset"]},
   {"name": "emoji_a.ab", "assets": ["ui/emoji/a.asset", "ui/emoji/a.png"]},
   {"name": "emoji_b.ab", "assets": ["ui/emoji/b.asset", "ui/emoji/b.png"]},
   {"name": "emoji_short.ab", "assets": ["ui/emoji/short.asset"]},
+  {"name": "emoji_c.ab", "assets": ["ui/emoji/c.asset", "ui/emoji/c.png"]},
   {"name": "ui_atlas_icons.ab", "assets": ["ui/atlas/icons.png", "ui/atlas/icons/"]}
 ]})";
 
@@ -68,6 +72,7 @@ class EmojiTest : public UiTest {
     root = testfx::ScratchDir("z5emoji");
     const fs::path src = root / "src";
     const std::string png = testfx::EncodePng(testfx::RedTopLeft(8, 8));
+    testfx::WriteFile(src / "shaders/default.shader", R"({"name": "UI/Default"})");
     testfx::WriteFile(src / "ui/emoji/emoji.shader", R"({"name": "UI/Emoji"})");
     testfx::WriteFile(src / "ui/emoji/emoji_profiler.asset", R"({"type": "EmojiProfiler", "fields": {
       "emojiAssetCount": 3, "allEmojiAssetInfos": [
@@ -80,6 +85,8 @@ class EmojiTest : public UiTest {
     testfx::WriteFile(src / "ui/emoji/b.asset", SheetJson("b", 100, 2, 2));
     testfx::WriteFile(src / "ui/emoji/b.png", png);
     testfx::WriteFile(src / "ui/emoji/short.asset", SheetJson("short", 200, 10, 2));
+    testfx::WriteFile(src / "ui/emoji/c.asset", SheetJson("c", 400, 5, 5));
+    testfx::WriteFile(src / "ui/emoji/c.png", png);
     testfx::WriteFile(src / "ui/atlas/icons.png", png);
     testfx::WriteFile(src / "ui/atlas/icons/heart.sprite",
                       R"({"texture": "Assets/Res/ui/atlas/icons.png", "rect": [0, 4, 4, 4]})");
@@ -97,6 +104,7 @@ class EmojiTest : public UiTest {
     loader->Init();
     sprites = host->AddComponent<resources::Z5SpriteManager>();
     Frame();  // the sprite manager becomes Instance at its first frame
+    log.Clear();
   }
 
   void TearDown() override {
@@ -122,8 +130,6 @@ class EmojiTest : public UiTest {
     t->set_fontSizeType(ui::FontSizeType::FontSize_Origin);
     return t;
   }
-
-  static std::u16string U(const std::string& s) { return core::ToUtf16(s); }
 
   fs::path root;
   resources::Z5AssetBundleLoader* loader = nullptr;
