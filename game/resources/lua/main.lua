@@ -17,6 +17,7 @@ local social = require("lua.demo_sdk_social")
 local uitext = require("lua.demo_ui_text")
 local voice = require("lua.demo_voice")
 local cameraDemo = require("lua.demo_camera")
+local chat = require("lua.demo_chat")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -43,6 +44,7 @@ function main()
     http.run()
     bundles.run(function(ok) road.say("main: bundle demo " .. (ok and "done" or "failed")) end)
     sprites.run(Application.persistentDataPath)
+    chat.run()
     cameraDemo.run(host, function() road.say("main: camera demo done") end)
   end
 
