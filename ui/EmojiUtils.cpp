@@ -14,6 +14,7 @@ engine::Ref<engine::Shader> EmojiUtils::s_EmojiShader;
 engine::Ref<EmojiProfiler> EmojiUtils::s_EmojiProfiler;
 std::optional<core::OrderedMap<std::string, engine::Ref<EmojiAsset>>> EmojiUtils::s_LoadEmojiAssetDic;
 int EmojiUtils::s_FramePerSecond = 8;
+std::unordered_set<std::string> EmojiUtils::s_MissingSheets;
 
 namespace {
 
@@ -40,6 +41,7 @@ void EmojiUtils::ResetStatics() {
   s_EmojiShader.reset();
   s_EmojiProfiler.reset();
   s_LoadEmojiAssetDic.reset();
+  s_MissingSheets.clear();
   s_FramePerSecond = 8;
 }
 
@@ -64,6 +66,7 @@ void EmojiUtils::Release() {
     // Each cached sheet took one reference when it was loaded.
     auto sheets = std::move(*s_LoadEmojiAssetDic);
     s_LoadEmojiAssetDic.reset();
+    s_MissingSheets.clear();
     for (auto& [name, sheet] : sheets) {
       if (EmojiAsset* a = sheet.get()) {
         a->Release();
@@ -88,10 +91,17 @@ EmojiAsset* EmojiUtils::LoadEmojiAsset(const std::string& emojiName) {
 
 EmojiAsset* EmojiUtils::GetEmojiAsset(const std::string& emojiName) {
   if (!s_LoadEmojiAssetDic) return nullptr;
-  if (auto it = s_LoadEmojiAssetDic->find(emojiName); it != s_LoadEmojiAssetDic->end()) return it->second.get();
+  if (auto it = s_LoadEmojiAssetDic->find(emojiName); it != s_LoadEmojiAssetDic->end()) {
+    if (EmojiAsset* cached = it->second.get()) return cached;
+    if (s_MissingSheets.contains(emojiName)) return nullptr;
+    // Unloaded since it was cached: its reference went with its bundle.
+  }
   EmojiAsset* sheet = LoadEmojiAsset(emojiName);
-  // The map may have been dropped meanwhile only by a release inside the load (none).
-  if (s_LoadEmojiAssetDic) s_LoadEmojiAssetDic->insert_or_assign(emojiName, engine::Ref<EmojiAsset>(sheet));
+  s_LoadEmojiAssetDic->insert_or_assign(emojiName, engine::Ref<EmojiAsset>(sheet));
+  if (sheet)
+    s_MissingSheets.erase(emojiName);
+  else
+    s_MissingSheets.insert(emojiName);
   return sheet;
 }
 

@@ -6,11 +6,13 @@
 //
 // The sheet map lives from the first Init to Release; between Release and the next Init
 // there is none and every lookup finds nothing. A sheet that fails to load is kept as
-// missing (its emojis are never found) until Release. Main thread only.
+// missing (its emojis are never found) until Release; one that the bundle loader has
+// unloaded since (its reset on a soft restart) is loaded again. Main thread only.
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/core/OrderedMap.h"
@@ -30,7 +32,8 @@ class EmojiUtils {
   static std::string s_EmojiShaderName;    // "emoji.shader"
   static engine::Ref<engine::Shader> s_EmojiShader;
   static engine::Ref<EmojiProfiler> s_EmojiProfiler;
-  // Sheet name to sheet (a null sheet: failed to load); absent after Release.
+  // Sheet name to sheet (a null sheet: failed to load, or unloaded since); absent after
+  // Release.
   static std::optional<core::OrderedMap<std::string, engine::Ref<EmojiAsset>>> s_LoadEmojiAssetDic;
   static int s_FramePerSecond;  // 8
 
@@ -56,6 +59,8 @@ class EmojiUtils {
   static std::string ShaderPath() { return s_EmojiResPath + s_EmojiShaderName; }
   static std::string ProfilerPath() { return s_EmojiResPath + s_EmojiProfilerName; }
   static std::string SheetPath(const std::string& name) { return s_EmojiResPath + name + ".asset"; }
+  // Names of the map's sheets that failed to load.
+  static std::unordered_set<std::string> s_MissingSheets;
 };
 
 }  // namespace ui

@@ -89,8 +89,11 @@ void RichText::ResetStatics() {
 RichText::RichText() { Own(m_OnHrefClick); }
 
 RichText::~RichText() {
-  // After a destruction this finds nothing left.
-  if (!lua_funcs.empty()) Clear();
+  // The clean-up once more: after a destruction it finds nothing left. The event goes
+  // with the label, so bindings the adapter still holds to it are inert; the functions
+  // are given back.
+  for (lua::Function& f : lua_funcs) f.Release();
+  lua_funcs.clear();
 }
 
 // ---- text ----

@@ -493,6 +493,7 @@ void BindRichText(lua::Registrar& r) {
       .Method("SetVerticesDirty", [](T& t) { t.SetVerticesDirty(); })
       .Method("CreateEmojiImage", [](T& t, EmojiAsset* a) { return t.CreateEmojiImage(a); })
       .Method("GetLineHeight", [](T& t, int line) { return t.GetLineHeight(line); })
+      .Method("OnHrefClick", [](T& t, std::string name) { t.OnHrefClick(name); })
       .Property("CanvasScaleFactor", [](const T& t) { return t.CanvasScaleFactor(); })
       .Property("m_OnHrefClick", [](T& t) -> engine::UIEventBase* { return &t.m_OnHrefClick; })
       .Property("m_HrefInfos", [](const T& t) { return t.m_HrefInfos; })

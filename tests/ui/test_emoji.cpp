@@ -118,6 +118,21 @@ TEST_F(EmojiTest, ReleaseGivesEverythingBackAndInitBringsItAgain) {
   EXPECT_FALSE(log.Contains(EmojiUtils::kInitError));
 }
 
+TEST_F(EmojiTest, ASheetUnloadedByALoaderResetLoadsAgain) {
+  EmojiUtils::Init();
+  ASSERT_NE(EmojiUtils::GetEmojiAsset("a"), nullptr);
+  EXPECT_EQ(EmojiUtils::GetEmojiAsset("nope"), nullptr);
+  loader->Reset();  // the host's soft restart
+  loader->Init();
+  EmojiUtils::Init();
+  EXPECT_FALSE(log.Contains(EmojiUtils::kInitError));
+  EmojiAsset* again = EmojiUtils::GetEmojiAsset("a");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(loader->RefCount("emoji_a.ab"), 1);
+  EXPECT_EQ(EmojiUtils::GetEmojiAsset("nope"), nullptr);
+  EXPECT_EQ(log.Count("LoadEmojiAsset nope Error!!!"), 1) << "a failed sheet stays missing";
+}
+
 TEST_F(EmojiTest, FramePairs) {
   EmojiUtils::Init();
   EmojiAsset* a = EmojiUtils::GetEmojiAsset("a");

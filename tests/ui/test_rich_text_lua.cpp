@@ -80,6 +80,19 @@ TEST_F(RichTextLuaTest, LinksReachTheRegisteredFunctions) {
   EXPECT_EQ(host::Z5ListenerAdapter::GetInstance()->func_pairs()->size(), 0u) << "Clear unbound both";
 }
 
+TEST_F(RichTextLuaTest, DestroyingTheLabelUnbindsItsFunctions) {
+  EXPECT_EQ(Text(std::string(kLabel) + R"(
+    local t = label()
+    local calls = 0
+    t:RegisterClickFunc(function() calls = calls + 1 end)
+    t:OnHrefClick("direct")
+    Object.DestroyImmediate(t.gameObject)
+    return tostring(calls) .. " " .. tostring(t)
+  )"),
+            "1 RichText (destroyed)");
+  EXPECT_EQ(host::Z5ListenerAdapter::GetInstance()->func_pairs()->size(), 0u);
+}
+
 TEST_F(RichTextLuaTest, TheWholeLabelSurface) {
   EXPECT_EQ(Text(std::string(kLabel) + R"(
     local t = label()

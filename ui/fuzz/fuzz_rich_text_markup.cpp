@@ -40,9 +40,10 @@ struct World {
   std::unique_ptr<testfx::MarkupReference> images, links, emojis;
 };
 
+// Never freed: it outlives the engine's own statics at exit.
 World& world() {
-  static World w;
-  return w;
+  static World* w = new World();
+  return *w;
 }
 
 // A sheet of `listed` entries (of `count`), sizes cycling through ordinary, wide and
