@@ -26,6 +26,9 @@ bool RichText::S_ReplaceSpaceWithNoBreakingSpace = true;
 bool RichText::s_IsEmojiOn = false;
 float RichText::s_YOffset = 0.125f;
 std::string RichText::emojiFormatStr = "#{0}";
+std::u16string RichText::s_WorkText, RichText::s_TextBuilder;
+std::vector<markup::Match> RichText::s_Matches;
+std::vector<RichText::Edit> RichText::s_Edits;
 
 namespace {
 
@@ -128,13 +131,13 @@ std::u16string RichText::Convert(const std::u16string& markup) {
       if (engine::Image* i = image.get()) i->gameObject()->SetActive(false);
     emojiReplaceInfoList->clear();
     UpdateEmojiImages();
-    work_.clear();
-    return work_;
+    s_WorkText.clear();
+    return s_WorkText;
   }
   ConvertImages(markup);
   ConvertLinks();
   if (S_ReplaceSpaceWithNoBreakingSpace)
-    for (char16_t& c : work_)
+    for (char16_t& c : s_WorkText)
       if (c == u' ') c = kNoBreakSpace;
   if (s_IsEmojiOn) {
     ConvertEmojis();
@@ -148,22 +151,22 @@ std::u16string RichText::Convert(const std::u16string& markup) {
     m_HrefInfos[i].startIndex = static_cast<int>(linkChars_[i].start * 4);
     m_HrefInfos[i].endIndex = static_cast<int>(linkChars_[i].end * 4 - 1);
   }
-  return work_;
+  return s_WorkText;
 }
 
 void RichText::ConvertImages(const std::u16string& markup) {
-  markup::FindImages(markup, matches_);
-  built_.clear();
+  markup::FindImages(markup, s_Matches);
+  s_TextBuilder.clear();
   const int F = m_RealFontSize;
   engine::RectTransform* rt = rectTransform();
   const glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
   const glm::vec2 anchorMin = rt ? rt->anchorMin : glm::vec2(0.5f);
   const glm::vec2 anchorMax = rt ? rt->anchorMax : glm::vec2(0.5f);
-  if (!matches_.empty()) DropDestroyedImages();
+  if (!s_Matches.empty()) DropDestroyedImages();
   size_t prev = 0;
   long long shift = 0;
-  for (size_t k = 0; k < matches_.size(); ++k) {
-    const markup::Match& m = matches_[k];
+  for (size_t k = 0; k < s_Matches.size(); ++k) {
+    const markup::Match& m = s_Matches[k];
     const long long placeholder = static_cast<long long>(m.index) + shift;
     imageChars_.push_back(placeholder);
     engine::Image* image = PoolImage(k, static_cast<int>(placeholder));
@@ -185,15 +188,15 @@ void RichText::ConvertImages(const std::u16string& markup) {
       }
     }
     const int n = ImageSpaces(size, F);
-    built_.append(markup, prev, m.index - prev);
-    built_.append(static_cast<size_t>(n), kIdeographicSpace);
+    s_TextBuilder.append(markup, prev, m.index - prev);
+    s_TextBuilder.append(static_cast<size_t>(n), kIdeographicSpace);
     shift += n - static_cast<long long>(m.length);
     prev = m.index + m.length;
   }
-  built_.append(markup, prev, std::u16string::npos);
-  work_.swap(built_);
+  s_TextBuilder.append(markup, prev, std::u16string::npos);
+  s_WorkText.swap(s_TextBuilder);
   for (size_t k = 0; k < m_ImagesPool.size(); ++k)
-    if (engine::Image* image = m_ImagesPool[k].get()) image->gameObject()->SetActive(k < matches_.size());
+    if (engine::Image* image = m_ImagesPool[k].get()) image->gameObject()->SetActive(k < s_Matches.size());
 }
 
 void RichText::DropDestroyedImages() {
@@ -245,49 +248,49 @@ void RichText::ReleaseImageSprites() {
 }
 
 void RichText::ConvertLinks() {
-  markup::FindLinks(work_, matches_);
-  if (matches_.empty()) return;
-  built_.clear();
-  edits_.clear();
+  markup::FindLinks(s_WorkText, s_Matches);
+  if (s_Matches.empty()) return;
+  s_TextBuilder.clear();
+  s_Edits.clear();
   size_t prev = 0;
-  for (const markup::Match& m : matches_) {
-    built_.append(work_, prev, m.index - prev);
+  for (const markup::Match& m : s_Matches) {
+    s_TextBuilder.append(s_WorkText, prev, m.index - prev);
     HrefInfo info;
-    info.name = core::ToUtf8(std::u16string_view(work_).substr(m.groups[0].index, m.groups[0].length));
-    const long long start = static_cast<long long>(built_.size());
-    built_.append(work_, m.groups[1].index, m.groups[1].length);
-    linkChars_.push_back({start, static_cast<long long>(built_.size())});
+    info.name = core::ToUtf8(std::u16string_view(s_WorkText).substr(m.groups[0].index, m.groups[0].length));
+    const long long start = static_cast<long long>(s_TextBuilder.size());
+    s_TextBuilder.append(s_WorkText, m.groups[1].index, m.groups[1].length);
+    linkChars_.push_back({start, static_cast<long long>(s_TextBuilder.size())});
     m_HrefInfos.push_back(std::move(info));
-    edits_.push_back({m.index, m.groups[1].index - m.index, 0});
-    edits_.push_back({m.groups[2].index, m.groups[2].length, 0});
+    s_Edits.push_back({m.index, m.groups[1].index - m.index, 0});
+    s_Edits.push_back({m.groups[2].index, m.groups[2].length, 0});
     prev = m.index + m.length;
   }
-  built_.append(work_, prev, std::u16string::npos);
-  work_.swap(built_);
-  for (long long& c : imageChars_) c = CarryPosition(c, edits_, Carry::Char);
+  s_TextBuilder.append(s_WorkText, prev, std::u16string::npos);
+  s_WorkText.swap(s_TextBuilder);
+  for (long long& c : imageChars_) c = CarryPosition(c, s_Edits, Carry::Char);
 }
 
 void RichText::ConvertEmojis() {
   std::vector<std::shared_ptr<EmojiReplaceInfo>>& list = *emojiReplaceInfoList;
   list.clear();
-  if (work_.empty()) {
+  if (s_WorkText.empty()) {
     UpdateEmojiImages();
     return;
   }
-  markup::FindEmojis(work_, matches_);
-  if (matches_.empty()) {
+  markup::FindEmojis(s_WorkText, s_Matches);
+  if (s_Matches.empty()) {
     UpdateEmojiImages();
     return;
   }
   vertexInvalidAction = [this](int i) { return CheckVertexInEmoji(i); };
   emojiFilterOn_ = true;
-  built_.clear();
-  edits_.clear();
+  s_TextBuilder.clear();
+  s_Edits.clear();
   size_t prev = 0;
   long long shift = 0;
-  for (const markup::Match& m : matches_) {
+  for (const markup::Match& m : s_Matches) {
     std::string digits(m.groups[0].length, '0');
-    for (size_t i = 0; i < digits.size(); ++i) digits[i] = static_cast<char>(work_[m.groups[0].index + i]);
+    for (size_t i = 0; i < digits.size(); ++i) digits[i] = static_cast<char>(s_WorkText[m.groups[0].index + i]);
     EmojiAsset* sheet = nullptr;
     std::shared_ptr<EmojiInfo> info;
     // A number beyond 32 bits is no emoji of any sheet.
@@ -308,19 +311,19 @@ void RichText::ConvertEmojis() {
       e->replaceLength = static_cast<int>(replacement.size());
       list.push_back(std::move(e));
     }
-    built_.append(work_, prev, m.index - prev);
-    built_.append(replacement);
+    s_TextBuilder.append(s_WorkText, prev, m.index - prev);
+    s_TextBuilder.append(replacement);
     shift += static_cast<long long>(replacement.size()) - static_cast<long long>(m.length);
-    edits_.push_back({m.index, m.length, replacement.size()});
+    s_Edits.push_back({m.index, m.length, replacement.size()});
     prev = m.index + m.length;
   }
-  built_.append(work_, prev, std::u16string::npos);
-  work_.swap(built_);
+  s_TextBuilder.append(s_WorkText, prev, std::u16string::npos);
+  s_WorkText.swap(s_TextBuilder);
   UpdateEmojiImages();
-  for (long long& c : imageChars_) c = CarryPosition(c, edits_, Carry::Char);
+  for (long long& c : imageChars_) c = CarryPosition(c, s_Edits, Carry::Char);
   for (LinkChars& l : linkChars_) {
-    l.start = CarryPosition(l.start, edits_, Carry::Start);
-    l.end = CarryPosition(l.end, edits_, Carry::End);
+    l.start = CarryPosition(l.start, s_Edits, Carry::Start);
+    l.end = CarryPosition(l.end, s_Edits, Carry::End);
   }
 }
 

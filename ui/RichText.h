@@ -148,10 +148,11 @@ class RichText : public TextExtend, public engine::IPointerClickHandler {
   void PlaceImages(engine::VertexHelper& toFill);
   void BuildLinkBoxes(engine::VertexHelper& toFill);
 
-  // Scratch reused between conversions (the shared builder of the text's steps).
-  std::u16string work_, built_;
-  std::vector<markup::Match> matches_;
-  std::vector<Edit> edits_;
+  // The text between conversion steps and the builder of the next one, shared by all
+  // labels (everything runs on the main thread, and a conversion starts no other).
+  static std::u16string s_WorkText, s_TextBuilder;
+  static std::vector<markup::Match> s_Matches;
+  static std::vector<Edit> s_Edits;
   // Image placeholders and link character ranges, carried to the final text.
   std::vector<long long> imageChars_;
   struct LinkChars {
