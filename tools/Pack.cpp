@@ -99,6 +99,19 @@ std::vector<AssetSpec> Expand(const fs::path& root, const AssetSpec& spec, const
   return out;
 }
 
+// A data asset's source checked and written compactly: {"type": name, "fields": {...}}.
+std::string DataEntry(const std::string& source, const std::string& path, const std::string& bundle) {
+  const std::string where = "bundle '" + bundle + "': data asset '" + path + "'";
+  nlohmann::json j = nlohmann::json::parse(source, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) throw PackError(where + " is not a JSON object");
+  auto type = j.find("type");
+  if (type == j.end() || !type->is_string() || type->get<std::string>().empty())
+    throw PackError(where + " has no \"type\" name");
+  if (auto f = j.find("fields"); f != j.end() && !f->is_object())
+    throw PackError(where + ": \"fields\" is not an object");
+  return j.dump();
+}
+
 void Check(bool ok, zip_t* z, const std::string& what) {
   if (!ok) throw PackError(what + ": " + (z ? zip_strerror(z) : "libzip error"));
 }
@@ -239,7 +252,9 @@ Result Pack(const std::string& sourceDir, const BuildList& list, const std::stri
         auto [it, fresh] = owner.emplace(a.path, b.name);
         if (!fresh) throw PackError("asset '" + a.path + "' is in bundles '" + it->second + "' and '" + b.name + "'");
         std::string type = a.type.empty() ? engine::AssetKindName(engine::AssetKindForPath(a.path)) : a.type;
-        p.entries.push_back({kResPrefix + a.path, type, ReadFile(root / a.path)});
+        std::string bytes = ReadFile(root / a.path);
+        if (type == engine::AssetKindName(engine::AssetKind::Data)) bytes = DataEntry(bytes, a.path, b.name);
+        p.entries.push_back({kResPrefix + a.path, type, std::move(bytes)});
         ablist.emplace_back(a.path, b.name);
       }
     }

@@ -9,6 +9,8 @@
 //      "dependencies": ["tex_common.ab", "allshader.ab"]}]}
 // An asset path is relative to the source folder; one ending in "/" takes every file
 // under that folder, in name order. The kind comes from the extension unless given.
+// Data assets (".asset") are JSON {"type": name, "fields": {...}}, checked here and
+// written compactly.
 // Bundle names are lower case without "/" (the loader's key form); dependencies name
 // bundles of the list and may not form a cycle; an asset belongs to one bundle.
 //

@@ -3,8 +3,11 @@
 
 #include "ui/bind_ui.h"
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/core/Utf.h"
 #include "platform/engine/GameObject.h"
@@ -16,6 +19,16 @@
 #include "platform/engine/ui/WidgetFields.h"
 #include "platform/lua/Lua.h"
 #include "platform/tween/Tween.h"
+#include "ui/EmojiAsset.h"
+#include "ui/EmojiAssetInfo.h"
+#include "ui/EmojiGroupInfo.h"
+#include "ui/EmojiImage.h"
+#include "ui/EmojiInfo.h"
+#include "ui/EmojiPanel.h"
+#include "ui/EmojiProfiler.h"
+#include "ui/EmojiReplaceInfo.h"
+#include "ui/EmojiUtils.h"
+#include "ui/RichText.h"
 #include "ui/TextExtend.h"
 #include "ui/TweenParamsApplier.h"
 #include "ui/Z5TweenParams.h"
@@ -741,16 +754,206 @@ void BindTweenParams(lua::Registrar& r) {
       .StaticMethod("SetAs", [apply](tween::Tween& t, std::shared_ptr<tween::TweenParams> params) { apply(t, params); });
 }
 
-void RegisterComponents() {
-  using R = engine::ComponentRegistry;
-  using T = TextExtend;
+// ---- emoji ----
+
+void BindEmoji(lua::Registrar& r) {
+  using engine::UIVertex;
+  std::initializer_list<std::pair<const char*, lua_Integer>> emojiTypes = {{"e_SingleStatic", 0},
+                                                                          {"e_MultiDynamitic", 1}};
+  std::initializer_list<std::pair<const char*, lua_Integer>> imageTypes = {{"eNormal", 0}, {"ePanel", 1}};
+  r.Enum("EmojiType", emojiTypes);
+  r.Enum("EmojiImageType", imageTypes);
+
+  r.Class<EmojiInfo>("EmojiInfo")
+      .Constructor<>()
+      .Field("emojiIndex", &EmojiInfo::emojiIndex)
+      .Field("emojiType", &EmojiInfo::emojiType)
+      .Property("uv", [](const EmojiInfo& i) { return std::vector<Vector2>(i.uv.begin(), i.uv.end()); },
+                [](EmojiInfo& i, const std::vector<Vector2>& uv) {
+                  for (size_t c = 0; c < 4; ++c) i.uv[c] = c < uv.size() ? uv[c] : Vector2::zero;
+                })
+      .Field("size", &EmojiInfo::size)
+      .Field("frameCount", &EmojiInfo::frameCount);
+
+  r.Class<EmojiAssetInfo>("EmojiAssetInfo")
+      .Constructor<>()
+      .Field("indexStart", &EmojiAssetInfo::indexStart)
+      .Field("emojiCount", &EmojiAssetInfo::emojiCount)
+      .Field("assetName", &EmojiAssetInfo::assetName);
+
+  r.Class<engine::ScriptableObject>("ScriptableObject").Base<engine::Object>();
+  r.Class<EmojiProfiler>("EmojiProfiler")
+      .Base<engine::ScriptableObject>()
+      .Field("emojiAssetCount", &EmojiProfiler::emojiAssetCount)
+      .Property("allEmojiAssetInfos", [](const EmojiProfiler& p) { return p.allEmojiAssetInfos; })
+      .Method("GetEmojiAssetInfo", [](const EmojiProfiler& p, int index) { return p.GetEmojiAssetInfo(index); });
+
+  r.Class<EmojiAsset>("EmojiAsset")
+      .Base<engine::ScriptableObject>()
+      .Field("assetName", &EmojiAsset::assetName)
+      .Field("startIndex", &EmojiAsset::startIndex)
+      .Field("emojiCount", &EmojiAsset::emojiCount)
+      .Property("emojiTexture", [](const EmojiAsset& a) { return a.emojiTexture.get(); },
+                [](EmojiAsset& a, engine::Texture2D* t) { a.emojiTexture = t; })
+      .Property("emojiMat", [](const EmojiAsset& a) { return a.emojiMat.get(); },
+                [](EmojiAsset& a, engine::Material* m) { a.emojiMat = m; })
+      .Property("EmojiMaterial", [](const EmojiAsset& a) { return a.EmojiMaterial(); },
+                [](EmojiAsset& a, engine::Material* m) { a.SetEmojiMaterial(m); })
+      .Property("emojiInfoList", [](const EmojiAsset& a) { return a.emojiInfoList; })
+      .Method("GetEmojiInfo", [](const EmojiAsset& a, int index) { return a.GetEmojiInfo(index); })
+      .Method("GetLocalEmojiInfo", [](const EmojiAsset& a, int index) { return a.GetLocalEmojiInfo(index); })
+      .Method("Release", [](EmojiAsset& a) { a.Release(); });
+
+  r.Class<EmojiReplaceInfo>("EmojiReplaceInfo")
+      .Constructor<>()
+      .Property("emojiAsset", [](const EmojiReplaceInfo& e) { return e.emojiAsset.get(); },
+                [](EmojiReplaceInfo& e, EmojiAsset* a) { e.emojiAsset = a; })
+      .Field("emojiInfo", &EmojiReplaceInfo::emojiInfo)
+      .Field("replaceStartIndex", &EmojiReplaceInfo::replaceStartIndex)
+      .Field("replaceLength", &EmojiReplaceInfo::replaceLength)
+      .Field("replaceVertices", &EmojiReplaceInfo::replaceVertices)
+      .Field("emojiIndex", &EmojiReplaceInfo::emojiIndex);
+
+  r.Class<EmojiGroupInfo>("EmojiGroupInfo")
+      .Constructor<>()
+      .Property("emojiAsset", [](const EmojiGroupInfo& g) { return g.emojiAsset.get(); },
+                [](EmojiGroupInfo& g, EmojiAsset* a) { g.emojiAsset = a; })
+      .Field("startIndex", &EmojiGroupInfo::startIndex)
+      .Field("emojiCount", &EmojiGroupInfo::emojiCount)
+      .Field("emojiVerts", &EmojiGroupInfo::emojiVerts)
+      .Field("startGridIndex", &EmojiGroupInfo::startGridIndex)
+      .Field("endGridIndex", &EmojiGroupInfo::endGridIndex);
+
+  using U = EmojiUtils;
+  r.StaticClass("EmojiUtils")
+      .StaticField("s_EmojiResPath", &U::s_EmojiResPath)
+      .StaticField("s_EmojiProfilerName", &U::s_EmojiProfilerName)
+      .StaticField("s_EmojiShaderName", &U::s_EmojiShaderName)
+      .StaticProperty("s_EmojiShader", [] { return U::s_EmojiShader.get(); })
+      .StaticProperty("s_EmojiProfiler", [] { return U::s_EmojiProfiler.get(); })
+      .StaticProperty("s_LoadEmojiAssetDic",
+                      []() -> std::optional<core::OrderedMap<std::string, EmojiAsset*>> {
+                        if (!U::s_LoadEmojiAssetDic) return std::nullopt;
+                        core::OrderedMap<std::string, EmojiAsset*> out;
+                        for (auto& [name, sheet] : *U::s_LoadEmojiAssetDic) out.insert_or_assign(name, sheet.get());
+                        return out;
+                      })
+      .StaticField("s_FramePerSecond", &U::s_FramePerSecond)
+      .StaticMethod("Init", [] { U::Init(); })
+      .StaticMethod("Release", [] { U::Release(); })
+      .StaticMethod("LoadEmojiAsset", [](std::string name) { return U::LoadEmojiAsset(name); })
+      .StaticMethod("GetEmojiAsset", [](int index) {
+        auto [sheet, info] = U::GetEmojiAsset(index);
+        return std::make_tuple(sheet, info);
+      })
+      .StaticMethod("GetEmojiAsset", [](std::string name) { return U::GetEmojiAsset(name); })
+      .StaticMethod("SetEmojiFramePerSecond", [](int fps) { U::SetEmojiFramePerSecond(fps); });
+
+  // Material values the emoji service sets.
+  r.Class<engine::Material>("Material")
+      .Property("mainTexture", [](const engine::Material& m) -> engine::Object* { return m.mainTexture(); })
+      .Method("GetFloat", [](const engine::Material& m, std::string p) { return m.GetFloat(p); })
+      .Method("SetFloat", [](engine::Material& m, std::string p, float v) { m.SetFloat(p, v); });
+
+  r.Class<EmojiImage>("EmojiImage")
+      .Base<engine::MaskableGraphic>()
+      .Constructor([] {
+        engine::GameObject* go = engine::GameObject::Create("EmojiImage", true);
+        return go->AddComponent<EmojiImage>();
+      })
+      .Property("imageType", [](const EmojiImage& i) { return i.imageType; },
+                [](EmojiImage& i, EmojiImageType t) { i.imageType = t; })
+      .Property("emojiAsset", [](const EmojiImage& i) { return i.emojiAsset.get(); })
+      .Property("emojiMaterial", [](const EmojiImage& i) { return i.emojiMaterial.get(); })
+      .Property("emojiReplaceInfos", [](const EmojiImage& i) { return i.emojiReplaceInfos; })
+      .Property("emojiVerts", [](const EmojiImage& i) { return i.emojiVerts; })
+      .Method("Init", [](EmojiImage& i, engine::RectTransform* parent, EmojiAsset* asset, EmojiImageType type) {
+        i.Init(parent, asset, type);
+      })
+      .Method("AddEmoji", [](EmojiImage& i, std::shared_ptr<EmojiReplaceInfo> e) { i.AddEmoji(std::move(e)); })
+      .Method("SetEmojisVerts", [](EmojiImage& i, std::vector<UIVertex> v) { i.SetEmojisVerts(v); })
+      .Method("SetEmojiIndex", [](EmojiImage& i, int n) { i.SetEmojiIndex(n); })
+      .Method("ClearEmojis", [](EmojiImage& i) { i.ClearEmojis(); })
+      .Method("SetMaterialDirty", [](EmojiImage& i) { i.SetMaterialDirty(); });
+
+  r.Class<EmojiPanel>("EmojiPanel")
+      .Base<engine::MaskableGraphic>()
+      .Constructor([] {
+        engine::GameObject* go = engine::GameObject::Create("EmojiPanel", true);
+        return go->AddComponent<EmojiPanel>();
+      })
+      .Method("AddEmojiGroup", [](EmojiPanel& p, std::string name, int start, int count) {
+        p.AddEmojiGroup(name, start, count);
+      })
+      .Method("RemoveEmojiGroup", [](EmojiPanel& p, std::string name) { p.RemoveEmojiGroup(name); })
+      .Method("ShowEmojiImage", [](EmojiPanel& p, std::shared_ptr<EmojiGroupInfo> g) { p.ShowEmojiImage(g); })
+      .Method("SetLayoutParams", [](EmojiPanel& p, int xCount, int yCount, float xStart, float yStart, float xSpace,
+                                    float ySpace, float sizeX, float sizeY) {
+        p.SetLayoutParams(xCount, yCount, xStart, yStart, xSpace, ySpace, sizeX, sizeY);
+      })
+      .Method("SetClickCallback", [](EmojiPanel& p, lua::Function f) { p.SetClickCallback(std::move(f)); })
+      .Method("UpdatePanel", [](EmojiPanel& p) { p.UpdatePanel(); })
+      .Method("OnPointerClick", [](EmojiPanel& p, engine::PointerEventData& e) { p.OnPointerClick(e); })
+      .Property("emojiGroups",
+                [](const EmojiPanel& p) {
+                  core::OrderedMap<std::string, std::shared_ptr<EmojiGroupInfo>> out;
+                  for (auto& [name, g] : p.emojiGroups.Ordered()) out.insert_or_assign(name, g);
+                  return out;
+                })
+      .Property("xGridCount", [](const EmojiPanel& p) { return p.xGridCount; })
+      .Property("yGridCount", [](const EmojiPanel& p) { return p.yGridCount; });
+}
+
+// ---- rich text ----
+
+void BindRichText(lua::Registrar& r) {
+  using T = RichText;
+  r.Class<T::HrefInfo>("HrefInfo")
+      .Constructor<>()
+      .Field("startIndex", &T::HrefInfo::startIndex)
+      .Field("endIndex", &T::HrefInfo::endIndex)
+      .Field("name", &T::HrefInfo::name)
+      .Field("boxes", &T::HrefInfo::boxes);
+  r.Class<T::HrefClickEvent>("HrefClickEvent").Base<engine::UIEventBase>();
+
+  r.Class<T>("RichText")
+      .Base<TextExtend>()
+      .Constructor([] {
+        engine::GameObject* go = engine::GameObject::Create("RichText", true);
+        return go->AddComponent<T>();
+      })
+      .Property("text", [](const T& t) { return t.text(); },
+                [](T& t, std::optional<std::string> s) { t.SetText(std::move(s)); })
+      .Method("SetText", [](T& t, std::optional<std::string> s) { t.SetText(std::move(s)); })
+      .Method("RegisterClickFunc", [](T& t, lua::Function f) { t.RegisterClickFunc(std::move(f)); })
+      .Method("Clear", [](T& t) { t.Clear(); })
+      .Method("OnPointerClick", [](T& t, engine::PointerEventData& e) { t.OnPointerClick(e); })
+      .Method("SetVerticesDirty", [](T& t) { t.SetVerticesDirty(); })
+      .Method("CreateEmojiImage", [](T& t, EmojiAsset* a) { return t.CreateEmojiImage(a); })
+      .Method("GetLineHeight", [](T& t, int line) { return t.GetLineHeight(line); })
+      .Method("OnHrefClick", [](T& t, std::string name) { t.OnHrefClick(name); })
+      .Property("CanvasScaleFactor", [](const T& t) { return t.CanvasScaleFactor(); })
+      .Property("m_OnHrefClick", [](T& t) -> engine::UIEventBase* { return &t.m_OnHrefClick; })
+      .Property("m_HrefInfos", [](const T& t) { return t.m_HrefInfos; })
+      .StaticField("S_ReplaceSpaceWithNoBreakingSpace", &T::S_ReplaceSpaceWithNoBreakingSpace)
+      .StaticWriteOnly("IsEmojiOn", [](bool on) { T::s_IsEmojiOn = on; })
+      .StaticWriteOnly("YOffset", [](float y) { T::s_YOffset = y; })
+      .StaticWriteOnly("EmojiFormatStr", [](std::optional<std::string> f) { T::emojiFormatStr = f.value_or(""); });
+}
+
+// The extended label's scene fields, for it and for the labels derived from it.
+template <class T>
+void TextExtendFields(engine::ComponentRegistry::Builder<T>& b) {
   namespace f = engine::fields;
-  auto b = R::Register<T>("TextExtend");
+  using R = engine::ComponentRegistry;
   f::TextFields(b);
+  auto flag = [](bool T::*member, const char* name) {
+    return [member, name](T& t, const nlohmann::json& v) { t.*member = R::Convert<bool>(v, name); };
+  };
   b.Field("m_ShowMode", [](T& t, const nlohmann::json& v) { t.m_ShowMode = f::EnumValue<TextShowMode>(v, "m_ShowMode"); })
-      .Field("m_GradientColor", &T::m_GradientColor)
-      .Field("m_ReverseTriangle", &T::m_ReverseTriangle)
-      .Field("m_CustomBold", &T::m_CustomBold)
+      .Field("m_GradientColor", flag(&T::m_GradientColor, "m_GradientColor"))
+      .Field("m_ReverseTriangle", flag(&T::m_ReverseTriangle, "m_ReverseTriangle"))
+      .Field("m_CustomBold", flag(&T::m_CustomBold, "m_CustomBold"))
       .Field("m_FontSizeType",
              [](T& t, const nlohmann::json& v) { t.m_FontSizeType = f::EnumValue<FontSizeType>(v, "m_FontSizeType"); })
       .Field("m_TopLeftColor", [](T& t, const nlohmann::json& v) { t.m_TopLeftColor = f::ColorValue(v, "m_TopLeftColor"); })
@@ -760,11 +963,29 @@ void RegisterComponents() {
              [](T& t, const nlohmann::json& v) { t.m_BottomLeftColor = f::ColorValue(v, "m_BottomLeftColor"); })
       .Field("m_BottomRightColor",
              [](T& t, const nlohmann::json& v) { t.m_BottomRightColor = f::ColorValue(v, "m_BottomRightColor"); })
-      .Field("m_VerticalSpace", &T::m_VerticalSpace)
-      .Field("m_HorizontalSpace", &T::m_HorizontalSpace)
-      .Field("m_RealFontSize", &T::m_RealFontSize)
-      .Field("m_SupportShadow", &T::m_SupportShadow)
-      .Field("m_SupportOutline", &T::m_SupportOutline);
+      .Field("m_VerticalSpace",
+             [](T& t, const nlohmann::json& v) { t.m_VerticalSpace = R::Convert<float>(v, "m_VerticalSpace"); })
+      .Field("m_HorizontalSpace",
+             [](T& t, const nlohmann::json& v) { t.m_HorizontalSpace = R::Convert<float>(v, "m_HorizontalSpace"); })
+      .Field("m_RealFontSize",
+             [](T& t, const nlohmann::json& v) { t.m_RealFontSize = R::Convert<int>(v, "m_RealFontSize"); })
+      .Field("m_SupportShadow", flag(&T::m_SupportShadow, "m_SupportShadow"))
+      .Field("m_SupportOutline", flag(&T::m_SupportOutline, "m_SupportOutline"));
+}
+
+void RegisterComponents() {
+  using R = engine::ComponentRegistry;
+  namespace f = engine::fields;
+  auto text = R::Register<TextExtend>("TextExtend");
+  TextExtendFields(text);
+  auto rich = R::Register<RichText>("RichText");
+  TextExtendFields(rich);
+  auto image = R::Register<EmojiImage>("EmojiImage");
+  f::GraphicFields(image);
+  auto panel = R::Register<EmojiPanel>("EmojiPanel");
+  f::GraphicFields(panel);
+  EmojiProfiler::RegisterDataType();
+  EmojiAsset::RegisterDataType();
 }
 
 }  // namespace
@@ -776,6 +997,8 @@ void Bind(lua::Registrar& r) {
   BindEventSystem(r);
   BindGestures(r);
   BindTweenParams(r);
+  BindEmoji(r);
+  BindRichText(r);
 }
 
 void Register() {
@@ -789,6 +1012,8 @@ void ResetStatics() {
   TextExtend::ResetStatics();
   Z5UIButtonExtend::ResetStatics();
   tween::Manager::Clear();
+  RichText::ResetStatics();
+  EmojiUtils::ResetStatics();
 }
 
 }  // namespace ui

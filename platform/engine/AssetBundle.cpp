@@ -15,6 +15,7 @@
 
 #include "platform/engine/AssetTypes.h"
 #include "platform/engine/Assets.h"
+#include "platform/engine/DataAsset.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ImageDecode.h"
 #include "platform/engine/Log.h"
@@ -25,8 +26,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<const char*, 8> kKindNames = {"template", "material", "shader", "texture",
-                                                   "sprite",   "text",     "scene",  "manifest"};
+constexpr std::array<const char*, 9> kKindNames = {"template", "material", "shader", "texture", "sprite",
+                                                   "text",     "scene",    "manifest", "data"};
 
 std::atomic<std::uint64_t>& maxEntryBytes() {
   static std::atomic<std::uint64_t> cap{AssetBundle::kDefaultMaxEntryBytes};
@@ -111,6 +112,7 @@ AssetKind AssetKindForPath(std::string_view path) {
     return AssetKind::Texture;
   if (EndsWith(p, ".sprite")) return AssetKind::Sprite;
   if (EndsWith(p, ".unity") || EndsWith(p, ".scene.json")) return AssetKind::Scene;
+  if (EndsWith(p, ".asset")) return AssetKind::Data;
   return AssetKind::Text;
 }
 
@@ -127,6 +129,7 @@ bool IsOfType(const Object* object, std::string_view typeName) {
   std::string_view own = object->TypeName();
   if (own == typeName) return true;
   if (typeName == "Texture") return dynamic_cast<const Texture*>(object) != nullptr;
+  if (typeName == "ScriptableObject") return dynamic_cast<const ScriptableObject*>(object) != nullptr;
   return false;
 }
 
@@ -554,6 +557,16 @@ Object* AssetBundle::Decode(const Entry& e, const std::string& bytes) {
       Sprite* s = Sprite::Create(tex, rect, pivot, Float(j, "pixelsPerUnit", 100.0f));
       s->set_name(objectName);
       return s;
+    }
+    case AssetKind::Data: {
+      std::string error;
+      ScriptableObject* o = DataAssetRegistry::Make(bytes, error);
+      if (!o) {
+        Debug::LogError(where + ": " + error);
+        return nullptr;
+      }
+      o->set_name(objectName);
+      return o;
     }
     case AssetKind::Manifest: {
       try {

@@ -19,6 +19,7 @@
 //   scene      a scene {"objects": [...]}
 //   manifest   {"bundles": [{"name": "a.ab", "dependencies": ["b.ab"],
 //                            "allDependencies": ["b.ab", "c.ab"]}, ...]}
+//   data       a data asset {"type": "EmojiAsset", "fields": {...}} (DataAsset.h)
 // Names of other assets (textures, the shader) are looked up among the open bundles
 // when the asset loads; a name that no open bundle holds leaves the slot empty.
 //
@@ -44,7 +45,7 @@ struct zip;
 
 namespace engine {
 
-enum class AssetKind { Template, Material, Shader, Texture, Sprite, Text, Scene, Manifest };
+enum class AssetKind { Template, Material, Shader, Texture, Sprite, Text, Scene, Manifest, Data };
 
 // "template", "material", ... as in the index; and back (nothing for an unknown name).
 const char* AssetKindName(AssetKind kind);

@@ -20,9 +20,10 @@ PropertyIds& propertyIds() {
   return p;
 }
 
+// Never freed: materials that the asset store frees at exit still take themselves out.
 std::vector<Material*>& liveMaterials() {
-  static std::vector<Material*> list;
-  return list;
+  static auto* list = new std::vector<Material*>();
+  return *list;
 }
 }  // namespace
 

@@ -117,6 +117,9 @@ class Material : public Object {
   void SetTexture(int propertyId, Texture* texture);
   void SetTexture(std::string_view property, Texture* texture) { SetTexture(Shader::PropertyToID(property), texture); }
   std::vector<int> TextureProperties() const;
+  // The texture at "_MainTex".
+  Texture* mainTexture() const { return GetTexture("_MainTex"); }
+  void set_mainTexture(Texture* texture) { SetTexture("_MainTex", texture); }
 
   // Every material not yet destroyed, in creation order.
   static std::vector<Material*> AllLive();

@@ -121,6 +121,35 @@ TEST_F(PackTest, OutputReadsBackWithAnIndependentReader) {
   EXPECT_LT(index.find("\"template\""), index.find("\"text\"")) << index;
 }
 
+TEST_F(PackTest, DataAssetsAreCheckedAndWrittenCompactly) {
+  Write("d/good.asset", "{\n  \"type\": \"EmojiAsset\",\n  \"fields\": {\"startIndex\": 3}\n}");
+  auto list = tools::pack::ParseBuildList(R"({"bundles": [{"name": "d.ab", "assets": ["d/good.asset"]}]})");
+  fs::path out = root / "out";
+  tools::pack::Pack((root / "src").string(), list, out.string());
+  if (std::system("command -v unzip >/dev/null 2>&1") == 0) {
+    FILE* p = ::popen(("unzip -p " + (out / "d.ab").string() + " Assets/Res/d/good.asset").c_str(), "r");
+    char buf[256] = {};
+    std::string text = p && std::fgets(buf, sizeof buf, p) ? buf : "";
+    if (p) ::pclose(p);
+    EXPECT_EQ(text, R"({"fields":{"startIndex":3},"type":"EmojiAsset"})");
+  }
+  const char* bad[] = {"[1, 2]", "{\"fields\": {}}", "{\"type\": \"\"}", "{\"type\": \"T\", \"fields\": 1}", "{"};
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    Write("e/bad.asset", text);
+    fs::path badOut = root / "bad";
+    try {
+      tools::pack::Pack((root / "src").string(),
+                        tools::pack::ParseBuildList(R"({"bundles": [{"name": "e.ab", "assets": ["e/bad.asset"]}]})"),
+                        badOut.string());
+      ADD_FAILURE() << "no error";
+    } catch (const PackError& e) {
+      EXPECT_NE(std::string(e.what()).find("data asset 'e/bad.asset'"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(badOut));
+  }
+}
+
 TEST_F(PackTest, SameSourcesGiveTheSameBytes) {
   auto list = tools::pack::ParseBuildList(R"({"bundles": [{"name": "a.ab", "assets": ["a/"]}]})");
   tools::pack::Pack((root / "src").string(), list, (root / "one").string());
