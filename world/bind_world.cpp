@@ -31,6 +31,7 @@
 #include "world/CameraShaker.h"
 #include "world/CaptureCamera.h"
 #include "world/CaptureTool.h"
+#include "world/GeoUtils.h"
 #include "world/Z6Camera.h"
 
 namespace world {
@@ -687,6 +688,7 @@ void ResetStatics() {
   Z6Camera::ResetStatics();
   CaptureCamera::ResetStatics();
   CaptureTool::ResetStatics();
+  GeoUtils::ResetStatics();
 }
 
 }  // namespace world
