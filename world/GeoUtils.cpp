@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 
 #include "platform/engine/GameObject.h"
@@ -155,8 +156,8 @@ float Trapezoids(const std::vector<Edge>& edges, const std::vector<Vector3>& pie
 float Fan(const std::vector<Vector3>& ring, size_t first, size_t count, std::vector<Vector3>& vertices,
           std::vector<int>& triangles) {
   const int base = static_cast<int>(vertices.size());
-  vertices.insert(vertices.end(), ring.begin() + static_cast<long>(first),
-                  ring.begin() + static_cast<long>(first + count));
+  const auto from = ring.begin() + static_cast<std::ptrdiff_t>(first);
+  vertices.insert(vertices.end(), from, from + static_cast<std::ptrdiff_t>(count));
   float area = 0.0f;
   for (size_t k = 1; k + 1 < count; ++k) {
     const float turn = Turn(ring[first], ring[first + k], ring[first + k + 1]);
@@ -343,9 +344,10 @@ void GeoUtils::GenerateMeshFromPoly(const std::vector<Vector3>& points, float gr
     cell.push_back(p);
   };
   for (int c = 0; c < columns; ++c) {
-    const float x0 = min.x + static_cast<float>(c) * gridSize, x1 = x0 + gridSize;
+    // Neighbouring cells share their sides exactly.
+    const float x0 = min.x + static_cast<float>(c) * gridSize, x1 = min.x + static_cast<float>(c + 1) * gridSize;
     for (int r = 0; r < rows; ++r) {
-      const float z0 = min.z + static_cast<float>(r) * gridSize, z1 = z0 + gridSize;
+      const float z0 = min.z + static_cast<float>(r) * gridSize, z1 = min.z + static_cast<float>(r + 1) * gridSize;
       const Vector3 corners[4] = {{x0, 0.0f, z0}, {x1, 0.0f, z0}, {x1, 0.0f, z1}, {x0, 0.0f, z1}};
       // The cell's piece of the polygon, its boundary included: a polygon vertex or edge
       // that lies exactly on a cell side still bounds the piece.
