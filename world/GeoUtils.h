@@ -1,13 +1,15 @@
 #pragma once
-// Geometry routines for authoring scene content: polygon and triangle tests, line
-// intersections on the horizontal (x/z) and the y/z plane, radial sorting, meshes cut
-// from a polygon or swept along a curve, Bezier helpers, mesh volume, area and
-// complexity, terrain snapping and plane projection.
+// Geometry routines: the conversion between a direction and a pair of angles in degrees
+// (a horizontal angle from +z towards +x and a vertical angle upward from the horizontal
+// plane, as lighting settings store a light's direction), and, for authoring scene
+// content, polygon and triangle tests, line intersections on the horizontal (x/z) and
+// the y/z plane, radial sorting, meshes cut from a polygon or swept along a curve, Bezier
+// helpers, mesh volume, area and complexity, terrain snapping and plane projection.
 //
-// Every routine gives a defined result for degenerate input (too few points, zero-length
-// segments, parallel lines, empty or missing meshes, NaN): nothing divides by zero and no
-// NaN or out-of-range float is cast to an integer; the notes on each routine say what
-// comes out.
+// The authoring routines give a defined result for degenerate input (too few points,
+// zero-length segments, parallel lines, empty or missing meshes, NaN): nothing divides by
+// zero and no NaN or out-of-range float is cast to an integer; the notes on each routine
+// say what comes out.
 
 #include <vector>
 
@@ -26,6 +28,19 @@ namespace world {
 
 class GeoUtils {
  public:
+  // The unit direction of the angles: the horizontal part (sin h, 0, cos h) plus the
+  // vertical part (0, L tan v, 0), L the horizontal part's length, normalised. Worked in
+  // double precision, so 90 degrees is straight up (a float tan of the float angle
+  // comes out negative there). Non-finite angles count as 0.
+  static engine::Vector3 ConvertAnglesToDirection(float hAngle, float vAngle);
+
+  // The angles of a direction: hAngle between its horizontal part and +z, negative when
+  // x is negative; vAngle between the direction and its horizontal part, negative when
+  // y is negative (a zero component counts as positive). A vertical, zero or non-finite
+  // direction has no horizontal part: its angles are what the engine's angle gives
+  // (0 against a zero vector).
+  static void ConvertDirectionToAngles(engine::Vector3 direction, float& hAngle, float& vAngle);
+
   // Tolerance of the inside-triangle tests.
   static inline float AREA_ERROR = 0.001f;
 

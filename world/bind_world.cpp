@@ -685,10 +685,10 @@ void Register() {
 }
 
 void ResetStatics() {
+  GeoUtils::ResetStatics();
   Z6Camera::ResetStatics();
   CaptureCamera::ResetStatics();
   CaptureTool::ResetStatics();
-  GeoUtils::ResetStatics();
 }
 
 }  // namespace world
