@@ -1013,6 +1013,7 @@ void Register() {
 }
 
 void ResetStatics() {
+  GeoUtils::ResetStatics();
   Z6Camera::ResetStatics();
   CaptureCamera::ResetStatics();
   CaptureTool::ResetStatics();

@@ -19,6 +19,17 @@ struct Bounds {
   Vector3 min() const { return center - extents; }
   Vector3 max() const { return center + extents; }
   Vector3 size() const { return extents * 2.0f; }
+  // Centre and extents from two corners (not reordered: a min above max gives negative
+  // extents, as the engine's).
+  void SetMinMax(Vector3 min, Vector3 max) {
+    extents = (max - min) * 0.5f;
+    center = min + extents;
+  }
+  // Closed boxes: touching faces intersect.
+  bool Intersects(const Bounds& other) const {
+    const Vector3 lo = min(), hi = max(), olo = other.min(), ohi = other.max();
+    return lo.x <= ohi.x && hi.x >= olo.x && lo.y <= ohi.y && hi.y >= olo.y && lo.z <= ohi.z && hi.z >= olo.z;
+  }
 };
 
 class Mesh : public Object {
