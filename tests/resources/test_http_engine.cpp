@@ -60,7 +60,8 @@ TEST_F(WebRequestTest, FramesPumpTransfersAgainAfterAnEngineReset) {
     SCOPED_TRACE(round);
     auto r = WebRequest::Get(Server().Url("/file"));
     r->SendWebRequest();
-    EXPECT_EQ(WebRequest::ActiveCount(), 1);
+    // Sending pumps the transfer once: a quick loopback answer may already be in.
+    EXPECT_TRUE(WebRequest::ActiveCount() == 1 || r->isDone());
     ASSERT_TRUE(StepUntil([&] { return r->isDone(); }));
     EXPECT_EQ(r->error(), "");
     EXPECT_EQ(r->responseCode(), 200);

@@ -203,7 +203,9 @@ TEST_F(HttpToolTest, DownloadReportsProgressWritesTheFileAndReturnsTheSize) {
 
 TEST_F(HttpToolTest, DownloadProgressComesEveryHalfSecondOfGameTime) {
   MakeHost();
-  Run("Z5HttpLuaTool.Download(URL .. '/slow/250', DIR .. '/s.bin', nil, function(n) Record('p' .. n) end, nil)");
+  // An answer slower than the 29 frames below can take, even when each waits its frame's
+  // length for the network.
+  Run("Z5HttpLuaTool.Download(URL .. '/slow/2000', DIR .. '/s.bin', nil, function(n) Record('p' .. n) end, nil)");
   EXPECT_THAT(Records(), ElementsAre("p0"));
   // 1/60 s frames: the next turn is 30 frames later, whatever the real time.
   for (int i = 0; i < 29; ++i) Step();
