@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/AssetTypes.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "world/RenderGlobals.h"
 #include "world/SceneLightingManager.h"
