@@ -3,8 +3,10 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Scene.h"
 #include "platform/java/Java.h"
+#include "platform/lua/Handles.h"
 
 namespace host {
 
@@ -30,6 +32,9 @@ struct HookSet {
   TemplateHook loadTemplate;
   std::function<bool()> storageCheck;
   std::function<void(const std::string&)> cleanupObserver;
+  TouchRouting touchRouting;
+  std::function<bool()> photoMode;
+  std::function<bool(engine::GameObject*)> countsAsWorld;
 };
 HookSet g_hooks;  // used only after start-up, never from static initialisers
 inline HookSet& set() { return g_hooks; }
@@ -107,6 +112,32 @@ void SetCleanupObserver(std::function<void(const std::string& step)> observer) {
 void NoteCleanup(const std::string& step) {
   if (set().cleanupObserver) set().cleanupObserver(step);
 }
+
+void SetTouchRouting(TouchRouting routing) { set().touchRouting = std::move(routing); }
+
+void TouchDown(int fingerId, const engine::Vector3& position, bool isLeft) {
+  if (auto& f = set().touchRouting.down) f(fingerId, position, isLeft);
+}
+
+void TouchMove(int fingerId, const engine::Vector3& position) {
+  if (auto& f = set().touchRouting.move) f(fingerId, position);
+}
+
+void TouchUp(int fingerId, const engine::Vector3& position) {
+  if (auto& f = set().touchRouting.up) f(fingerId, position);
+}
+
+void SetJoyStickHandle(const lua::Function& handle) {
+  if (auto& f = set().touchRouting.setJoyStickHandle) f(handle);
+}
+
+void SetPhotoModeCheck(std::function<bool()> hook) { set().photoMode = std::move(hook); }
+
+bool PhotoModeOn() { return set().photoMode && set().photoMode(); }
+
+void SetCountsAsWorld(std::function<bool(engine::GameObject*)> hook) { set().countsAsWorld = std::move(hook); }
+
+bool CountsAsWorld(engine::GameObject* go) { return go && set().countsAsWorld && set().countsAsWorld(go); }
 
 void Reset() { set() = HookSet{}; }
 

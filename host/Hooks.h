@@ -1,8 +1,9 @@
 #pragma once
 // Hooks through which the host reaches subsystems built above it. Each later subsystem
 // sets its hook at start-up; until then the host falls back to the least it needs:
-// placeholder components, no camera work, no loader, no loading-panel template, and the
-// storage check answered by the Java permission checks of the current activity.
+// placeholder components, no camera work, no loader, no loading-panel template, the
+// storage check answered by the Java permission checks of the current activity, no
+// touch routing, photo mode off, and no interface hit counted as a world hit.
 
 #include <functional>
 #include <memory>
@@ -12,7 +13,11 @@ namespace engine {
 class Component;
 class GameObject;
 class ObjectTemplate;
+struct Vector3;
 }  // namespace engine
+namespace lua {
+class Function;
+}
 
 namespace host::hooks {
 
@@ -53,6 +58,31 @@ bool CheckStoragePermissionThroughActivity();
 // "object pools", "loader reset" (tests and diagnostics).
 void SetCleanupObserver(std::function<void(const std::string& step)> observer);
 void NoteCleanup(const std::string& step);
+
+// The camera and joystick control that world touches feed (finger id, screen position
+// with z = 0; a down also tells whether the finger is a joystick finger), and where the
+// joystick function goes. Without it world touches reach only the scripts' handler.
+struct TouchRouting {
+  std::function<void(int fingerId, const engine::Vector3& position, bool isLeft)> down;
+  std::function<void(int fingerId, const engine::Vector3& position)> move;
+  std::function<void(int fingerId, const engine::Vector3& position)> up;
+  std::function<void(const lua::Function& handle)> setJoyStickHandle;
+};
+void SetTouchRouting(TouchRouting routing);
+void TouchDown(int fingerId, const engine::Vector3& position, bool isLeft);
+void TouchMove(int fingerId, const engine::Vector3& position);
+void TouchUp(int fingerId, const engine::Vector3& position);
+void SetJoyStickHandle(const lua::Function& handle);
+
+// Whether photo mode is on (the photo camera's enable flag); false without the hook.
+void SetPhotoModeCheck(std::function<bool()> hook);
+bool PhotoModeOn();
+
+// Whether a user-interface raycast hit on the object counts as a hit on the world
+// rather than on the interface (the name boards' click receiver); none does without
+// the hook.
+void SetCountsAsWorld(std::function<bool(engine::GameObject*)> hook);
+bool CountsAsWorld(engine::GameObject* go);
 
 // Drops every hook (tests).
 void Reset();

@@ -7,6 +7,7 @@
 #include "host/Z5AndroidSender.h"
 #include "host/Z5CallSelfAndroid.h"
 #include "host/Z5GameMain.h"
+#include "host/Z5InputManager.h"
 #include "host/Z5ListenerAdapter.h"
 #include "host/Z5Platform.h"
 #include "host/Z5UILuaScriptLoadingProgress.h"
@@ -32,12 +33,14 @@ void Register() {
   RegisterCallbackFormComponents();
   RegisterDeviceComponents();
   RegisterDeviceServiceComponents();
+  RegisterTouchComponents();
   lua::Bindings::Add("engine", &BindEngine);
   lua::Bindings::Add("host", [](lua::Registrar& r) {
     BindCallbackForms(r);
     BindHostMain(r);
     BindDevice(r);
     BindDeviceServices(r);
+    BindTouch(r);
   });
 }
 
@@ -56,6 +59,7 @@ void ResetStatics() {
   ShareManager::ResetStatics();
   Z5ShareManager::ResetStatics();
   UMPush::ResetStatics();
+  Z5InputManager::ResetStatics();
   hooks::Reset();
   OutLog::Clear();
 }

@@ -13,7 +13,8 @@ namespace host {
 void Register();
 
 // Back to a fresh process for the host's static state: no host, splash stage 0, no
-// receiver or one-shot callbacks, no sender, no hooks, an empty log overlay (tests).
+// receiver or one-shot callbacks, no sender, no hooks, an empty log overlay, no touch
+// handler and no fingers down (tests).
 void ResetStatics();
 
 // The engine's small script surface (GameObject, Transform, the value types,

@@ -26,6 +26,8 @@
 #include "host/Z5CommonEvent.h"
 #include "host/Z5DynamicObject.h"
 #include "host/Z5GameMain.h"
+#include "host/Z5InitialScene.h"
+#include "host/Z5InputManager.h"
 #include "host/Z5ListenerAdapter.h"
 #include "host/Z5MediaPlayer.h"
 #include "host/Z5MemoryManager.h"
@@ -562,5 +564,60 @@ void RegisterDeviceServiceComponents() {
   engine::ComponentRegistry::Register<Z5ShareManager>("Z5ShareManager");
   Z5MediaPlayer::RegisterMessages();
 }
+
+}  // namespace host
+
+namespace host {
+
+namespace {
+
+void BindInputManager(lua::Registrar& r) {
+  using M = Z5InputManager;
+  using engine::Vector2;
+  using engine::Vector3;
+  r.Class<M>("Z5InputManager")
+      .Constructor<>()
+      .Constant("TYPE_TOUCH", M::TYPE_TOUCH)
+      .Constant("TYPE_MOUSE", M::TYPE_MOUSE)
+      .Constant("TYPE_KEYBOARD", M::TYPE_KEYBOARD)
+      .Constant("TYPE_TOUCHUI", M::TYPE_TOUCHUI)
+      .Constant("TYPE_MOUSEUI", M::TYPE_MOUSEUI)
+      .Constant("ACTION_MOUSE_DOWN", M::ACTION_MOUSE_DOWN)
+      .Constant("ACTION_MOUSE_UP", M::ACTION_MOUSE_UP)
+      .Constant("ACTION_MOUSE_MOVE", M::ACTION_MOUSE_MOVE)
+      .Constant("ACTION_MOUSE_WHEEL", M::ACTION_MOUSE_WHEEL)
+      .Constant("ACTION_KEYBOARD_DOWN", M::ACTION_KEYBOARD_DOWN)
+      .Constant("ACTION_KEYBOARD_UP", M::ACTION_KEYBOARD_UP)
+      .StaticProperty("MAX_SUPPORT_FINGERID", [] { return M::MAX_SUPPORT_FINGERID; })
+      .StaticMethod("SetInputHandleFunc", [](lua::Function f) { M::SetInputHandleFunc(std::move(f)); })
+      .StaticMethod("SetJoyStickHandle", [](lua::Function f) { M::SetJoyStickHandle(std::move(f)); })
+      .StaticMethod("SetInputEnabled", [](bool on) { M::SetInputEnabled(on); })
+      // The frame time is not used; a call without it is taken too.
+      .StaticMethod("Update", [](std::optional<float> dt) { M::Update(dt.value_or(0.0f)); })
+      // A screen position as a 2D vector, or a 3D one whose z is dropped.
+      .StaticMethod("IsOverGUI", [](const Vector2& p) { return M::IsOverGUI(p); })
+      .StaticMethod("IsOverGUI", [](const Vector3& p) { return M::IsOverGUI(Vector2(p)); })
+      .StaticMethod("IsOverGUIGameObj",
+                    [](engine::GameObject* go, const Vector2& p) { return M::IsOverGUIGameObj(go, p); })
+      .StaticMethod("IsOverGUIGameObj",
+                    [](engine::GameObject* go, const Vector3& p) { return M::IsOverGUIGameObj(go, Vector2(p)); })
+      .StaticProperty(
+          "inputHandle", [] { return M::inputHandle; }, [](lua::Function f) { M::SetInputHandleFunc(std::move(f)); })
+      .StaticProperty(
+          "touchEnabled", [] { return M::touchEnabled; }, [](bool on) { M::SetInputEnabled(on); })
+      // Copies: the fingers down now, id -> true.
+      .StaticProperty("touchMap", [] { return M::touchMap; })
+      .StaticProperty("touchUIMap", [] { return M::touchUIMap; })
+      .StaticProperty("tempRaycastResults", [] { return M::tempRaycastResults; });
+
+  auto scene = r.Class<Z5InitialScene>("Z5InitialScene");
+  TryBase<engine::MonoBehaviour>(scene);
+}
+
+}  // namespace
+
+void BindTouch(lua::Registrar& r) { BindInputManager(r); }
+
+void RegisterTouchComponents() { Z5InitialScene::RegisterComponent(); }
 
 }  // namespace host

@@ -39,4 +39,12 @@ void BindDeviceServices(lua::Registrar& r);
 // registry, and the media player's native-side messages.
 void RegisterDeviceServiceComponents();
 
+// Binds Z5InputManager and Z5InitialScene (which derives from MonoBehaviour, bound by
+// BindEngine first, and has no members for scripts).
+void BindTouch(lua::Registrar& r);
+
+// Registers Z5InitialScene with the engine's component registry, with its scene-data
+// field "beadList".
+void RegisterTouchComponents();
+
 }  // namespace host

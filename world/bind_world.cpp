@@ -37,6 +37,7 @@
 #include "world/Z5QuadTree.h"
 #include "world/Z5QuadTreeObjMgr.h"
 #include "world/GeoUtils.h"
+#include "world/InputManagerExtend.h"
 #include "world/LightingData.h"
 #include "world/LightmapMainLight.h"
 #include "world/SceneLightingManager.h"
@@ -687,6 +688,42 @@ void BindShakerAndHelper(lua::Registrar& r) {
       .Field("OffsetPosX", &CameraHelper::OffsetPosX);
 }
 
+void BindTouchRouting(lua::Registrar& r) {
+  r.Class<PointerData>("PointerData")
+      .Field("id", &PointerData::id)
+      .Field("isUsed", &PointerData::isUsed)
+      .Field("isLeft", &PointerData::isLeft)
+      .Field("startPos", &PointerData::startPos)
+      .Field("lastPos", &PointerData::lastPos);
+  using I = InputManagerExtend;
+  using engine::Vector2;
+  r.StaticClass("InputManagerExtend")
+      .Constant("JOYSTICK_START", I::JOYSTICK_START)
+      .Constant("JOYSTICK_END", I::JOYSTICK_END)
+      .Constant("JOYSTICK_MOVE", I::JOYSTICK_MOVE)
+      .StaticProperty("maxFingersSupport", [] { return I::maxFingersSupport; })
+      // The slots by finger id (index id + 1; nil where a finger never touched) and the
+      // right fingers down, as the live records.
+      .StaticProperty("pointerDataArr",
+                      [] { return std::vector<std::shared_ptr<PointerData>>(std::begin(I::pointerDataArr),
+                                                                           std::end(I::pointerDataArr)); })
+      .StaticProperty("rightPointDataList", [] { return I::rightPointDataList; })
+      .StaticField("currentMoveFingerId", &I::currentMoveFingerId)
+      .StaticField("moveStartPos", &I::moveStartPos)
+      .StaticField("moveStart", &I::moveStart)
+      .StaticField("joyStickHandle", &I::joyStickHandle)
+      .StaticMethod("SetJoyStickHandle", [](lua::Function f) { I::SetJoyStickHandle(std::move(f)); })
+      .StaticMethod("OnDown", [](int id, const Vector3& p, bool isLeft) { I::OnDown(id, p, isLeft); })
+      .StaticMethod("OnMove", [](int id, const Vector3& p) { I::OnMove(id, p); })
+      .StaticMethod("OnUp", [](int id, const Vector3& p) { I::OnUp(id, p); })
+      .StaticMethod("OnMouseWheel", [](float diff) { I::OnMouseWheel(diff); })
+      .StaticMethod("AddRightPointerData", [](int id) { I::AddRightPointerData(id); })
+      .StaticMethod("RemoveRightPointerData", [](int id) { I::RemoveRightPointerData(id); })
+      .StaticMethod("JoyStickStart", [](const Vector2& v) { I::JoyStickStart(v); })
+      .StaticMethod("JoyStickMove", [](const Vector2& v) { I::JoyStickMove(v); })
+      .StaticMethod("JoyStickEnd", [] { I::JoyStickEnd(); });
+}
+
 CaptureTool::Callback CaptureCallbackOf(const lua::Function& fn) {
   if (!fn) return {};
   return [fn](engine::Texture2D* texture, const std::string& path) { fn.Call(texture, path); };
@@ -996,6 +1033,7 @@ void Bind(lua::Registrar& r) {
   BindZ6Camera(r);
   BindShakerAndHelper(r);
   BindCapture(r);
+  BindTouchRouting(r);
   BindStreaming(r);
 }
 
@@ -1007,6 +1045,13 @@ void Register() {
   lua::Bindings::Add("world", [](lua::Registrar& r) { Bind(r); });
   host::hooks::SetGameCameraUpdate([](float dt) { Z6Camera::DoUpdate(dt); });
   host::hooks::SetPhotoCameraUpdate([](float dt) { CaptureCamera::DoUpdate(dt); });
+  host::hooks::SetTouchRouting({
+      [](int id, const Vector3& p, bool isLeft) { InputManagerExtend::OnDown(id, p, isLeft); },
+      [](int id, const Vector3& p) { InputManagerExtend::OnMove(id, p); },
+      [](int id, const Vector3& p) { InputManagerExtend::OnUp(id, p); },
+      [](const lua::Function& f) { InputManagerExtend::SetJoyStickHandle(f); },
+  });
+  host::hooks::SetPhotoModeCheck([] { return CaptureCamera::GetCameraEnable(); });
   host::hooks::SetStreamingManager([](engine::GameObject* go) -> engine::Component* {
     return go ? go->AddComponent<Z5QuadTreeObjMgr>() : nullptr;
   });
@@ -1017,6 +1062,7 @@ void ResetStatics() {
   Z6Camera::ResetStatics();
   CaptureCamera::ResetStatics();
   CaptureTool::ResetStatics();
+  InputManagerExtend::ResetStatics();
   Z5QuadTreeObjMgr::ResetStatics();
   SceneLightingManager::ResetStatics();
   LightmapMainLight::ResetStatics();

@@ -306,6 +306,24 @@ TEST_F(PlayerRunTest, TheExampleEventsFileRunsTheDemosPauseAndResumeFunctions) {
     EXPECT_NE(found, std::string::npos) << line << "\n" << log;
     if (found != std::string::npos) at = found;
   }
+  // After the soft restart, the touch page: an interface tap, the joystick, the bead
+  // pick and the pinch zoom, then the orbit on from where the pinch left the camera.
+  const char* touches[] = {
+      "touch: finger 0 down over the interface at (360, 190)",
+      "touch: finger 0 down in the world at (200, 300), joystick finger",
+      "touch: joystick start at (200, 300)",
+      "touch: joystick moved by (90, 30)",
+      "touch: joystick end (0, 0)",
+      "touch: bead 3 picked at (-1.5, 0.5, -8.0)",
+      "dispatcher: SelectInitialBead with 2 value(s)",
+      "touch: finger 2 up in the world at (1360, 800) (1 other world finger(s) down); camera distance 5.42, yaw 0.0",
+      "touch: finger 1 up in the world at (1000, 800) (0 other world finger(s) down); camera distance 5.42, yaw -8.0",
+  };
+  for (const char* line : touches) {
+    size_t found = log.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line << "\n" << log;
+    if (found != std::string::npos) at = found;
+  }
   EXPECT_THAT(log, Not(HasSubstr("[Error]")));
   EXPECT_THAT(log, Not(HasSubstr("[Exception]")));
 }
