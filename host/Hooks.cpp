@@ -30,6 +30,7 @@ struct HookSet {
   TemplateHook loadTemplate;
   std::function<bool()> storageCheck;
   std::function<void(const std::string&)> cleanupObserver;
+  std::function<void()> screenResolutionChanged;
 };
 HookSet g_hooks;  // used only after start-up, never from static initialisers
 inline HookSet& set() { return g_hooks; }
@@ -106,6 +107,12 @@ void SetCleanupObserver(std::function<void(const std::string& step)> observer) {
 
 void NoteCleanup(const std::string& step) {
   if (set().cleanupObserver) set().cleanupObserver(step);
+}
+
+void SetScreenResolutionChanged(std::function<void()> hook) { set().screenResolutionChanged = std::move(hook); }
+
+void ScreenResolutionChanged() {
+  if (set().screenResolutionChanged) set().screenResolutionChanged();
 }
 
 void Reset() { set() = HookSet{}; }

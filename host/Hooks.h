@@ -54,6 +54,11 @@ bool CheckStoragePermissionThroughActivity();
 void SetCleanupObserver(std::function<void(const std::string& step)> observer);
 void NoteCleanup(const std::string& step);
 
+// The scripts' announcement of a changed screen resolution (Z5Util), which the ui
+// subsystem's backgrounds follow; nothing happens without the hook.
+void SetScreenResolutionChanged(std::function<void()> hook);
+void ScreenResolutionChanged();
+
 // Drops every hook (tests).
 void Reset();
 

@@ -38,6 +38,7 @@ void Register() {
     BindHostMain(r);
     BindDevice(r);
     BindDeviceServices(r);
+    BindSceneHelpers(r);
   });
 }
 

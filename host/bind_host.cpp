@@ -33,6 +33,7 @@
 #include "host/Z5ShareManager.h"
 #include "host/Z5Platform.h"
 #include "host/Z5UILuaScriptLoadingProgress.h"
+#include "host/Z5Util.h"
 #include "host/Z6DeviceUtil.h"
 #include "host/Z6IOSUtil.h"
 #include "host/Z6Notification.h"
@@ -561,6 +562,15 @@ void RegisterDeviceServiceComponents() {
   engine::ComponentRegistry::Register<Z5MediaPlayer>("Z5MediaPlayer");
   engine::ComponentRegistry::Register<Z5ShareManager>("Z5ShareManager");
   Z5MediaPlayer::RegisterMessages();
+}
+
+}  // namespace host
+
+namespace host {
+
+void BindSceneHelpers(lua::Registrar& r) {
+  r.Class<Z5Util>("Z5Util").Constructor<>().StaticMethod("SetScreenResolutionChanged",
+                                                         [] { Z5Util::SetScreenResolutionChanged(); });
 }
 
 }  // namespace host

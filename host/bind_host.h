@@ -39,4 +39,7 @@ void BindDeviceServices(lua::Registrar& r);
 // registry, and the media player's native-side messages.
 void RegisterDeviceServiceComponents();
 
+// Binds Z5Util (the scene helpers for scripts).
+void BindSceneHelpers(lua::Registrar& r);
+
 }  // namespace host
