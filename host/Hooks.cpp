@@ -35,6 +35,7 @@ struct HookSet {
   TouchRouting touchRouting;
   std::function<bool()> photoMode;
   std::function<bool(engine::GameObject*)> countsAsWorld;
+  std::function<void()> screenResolutionChanged;
 };
 HookSet g_hooks;  // used only after start-up, never from static initialisers
 inline HookSet& set() { return g_hooks; }
@@ -138,6 +139,12 @@ bool PhotoModeOn() { return set().photoMode && set().photoMode(); }
 void SetCountsAsWorld(std::function<bool(engine::GameObject*)> hook) { set().countsAsWorld = std::move(hook); }
 
 bool CountsAsWorld(engine::GameObject* go) { return go && set().countsAsWorld && set().countsAsWorld(go); }
+
+void SetScreenResolutionChanged(std::function<void()> hook) { set().screenResolutionChanged = std::move(hook); }
+
+void ScreenResolutionChanged() {
+  if (set().screenResolutionChanged) set().screenResolutionChanged();
+}
 
 void Reset() { set() = HookSet{}; }
 

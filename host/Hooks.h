@@ -83,6 +83,10 @@ bool PhotoModeOn();
 // the hook.
 void SetCountsAsWorld(std::function<bool(engine::GameObject*)> hook);
 bool CountsAsWorld(engine::GameObject* go);
+// The scripts' announcement of a changed screen resolution (Z5Util), which the ui
+// subsystem's backgrounds follow; nothing happens without the hook.
+void SetScreenResolutionChanged(std::function<void()> hook);
+void ScreenResolutionChanged();
 
 // Drops every hook (tests).
 void Reset();

@@ -41,6 +41,7 @@ void Register() {
     BindDevice(r);
     BindDeviceServices(r);
     BindTouch(r);
+    BindSceneHelpers(r);
   });
 }
 

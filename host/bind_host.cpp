@@ -35,6 +35,7 @@
 #include "host/Z5ShareManager.h"
 #include "host/Z5Platform.h"
 #include "host/Z5UILuaScriptLoadingProgress.h"
+#include "host/Z5Util.h"
 #include "host/Z6DeviceUtil.h"
 #include "host/Z6IOSUtil.h"
 #include "host/Z6Notification.h"
@@ -619,5 +620,10 @@ void BindInputManager(lua::Registrar& r) {
 void BindTouch(lua::Registrar& r) { BindInputManager(r); }
 
 void RegisterTouchComponents() { Z5InitialScene::RegisterComponent(); }
+
+void BindSceneHelpers(lua::Registrar& r) {
+  r.Class<Z5Util>("Z5Util").Constructor<>().StaticMethod("SetScreenResolutionChanged",
+                                                         [] { Z5Util::SetScreenResolutionChanged(); });
+}
 
 }  // namespace host

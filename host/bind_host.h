@@ -46,5 +46,7 @@ void BindTouch(lua::Registrar& r);
 // Registers Z5InitialScene with the engine's component registry, with its scene-data
 // field "beadList".
 void RegisterTouchComponents();
+// Binds Z5Util (the scene helpers for scripts).
+void BindSceneHelpers(lua::Registrar& r);
 
 }  // namespace host

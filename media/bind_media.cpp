@@ -442,10 +442,12 @@ void Bind(lua::Registrar& r) {
   BindEventTrigger(r);
   BindSoundEvents(r);
   BindCutsceneDirector(r);
+  BindSliderSound(r);
 }
 
 void Register() {
   RegisterComponents();
+  RegisterSliderSound();
   lua::Bindings::Add("media", [](lua::Registrar& r) { Bind(r); });
 }
 

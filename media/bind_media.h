@@ -17,4 +17,9 @@ void ResetStatics();
 // The subsystem's script surface.
 void Bind(lua::Registrar& r);
 
+// The ui subsystem's slider sound (media/bind_slider_sound.cpp): its sound module and
+// channels, and its followed channels for scripts.
+void RegisterSliderSound();
+void BindSliderSound(lua::Registrar& r);
+
 }  // namespace media

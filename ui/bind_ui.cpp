@@ -999,12 +999,14 @@ void Bind(lua::Registrar& r) {
   BindTweenParams(r);
   BindEmoji(r);
   BindRichText(r);
+  BindUiBehaviours(r);
 }
 
 void Register() {
   RegisterComponents();
   RegisterGestureComponents();
   engine::ComponentRegistry::Register<TweenParamsApplier>("TweenParamsApplier");
+  RegisterUiBehaviours();
   lua::Bindings::Add("ui", [](lua::Registrar& r) { Bind(r); });
 }
 
@@ -1014,6 +1016,7 @@ void ResetStatics() {
   tween::Manager::Clear();
   RichText::ResetStatics();
   EmojiUtils::ResetStatics();
+  ResetUiBehaviours();
 }
 
 }  // namespace ui

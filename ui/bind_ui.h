@@ -21,4 +21,10 @@ void Bind(lua::Registrar& r);
 // UI toolkit's classes, whose graphics and transforms get the tween shortcuts.
 void BindTweenLibrary(lua::Registrar& r);
 
+// The small UI behaviours (ui/bind_ui_behaviours.cpp): their script surface, their
+// component and data types with the host's screen-resolution hook, and their statics.
+void BindUiBehaviours(lua::Registrar& r);
+void RegisterUiBehaviours();
+void ResetUiBehaviours();
+
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/ui/PhysicsRaycaster.h"
 #include "platform/engine/ui/RectTransformUtility.h"
 #include "platform/engine/ui/UIFields.h"
 #include "platform/engine/ui/WidgetFields.h"
@@ -447,6 +448,7 @@ void RegisterUIComponents() {
       .Field("scaleFactor", &CanvasScaler::scaleFactor)
       .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);
   R::Register<GraphicRaycaster>("GraphicRaycaster").Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+  R::Register<PhysicsRaycaster>("PhysicsRaycaster").Field("eventMask", &PhysicsRaycaster::eventMask);
   R::Register<CanvasGroup>("CanvasGroup")
       .Field("alpha", &CanvasGroup::alpha)
       .Field("interactable", &CanvasGroup::interactable)
