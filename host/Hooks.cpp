@@ -30,6 +30,8 @@ struct HookSet {
   TemplateHook loadTemplate;
   std::function<bool()> storageCheck;
   std::function<void(const std::string&)> cleanupObserver;
+  CullingCameraHook cullingCamera;
+  CullingDistanceHook cullingDistance;
 };
 HookSet g_hooks;  // used only after start-up, never from static initialisers
 inline HookSet& set() { return g_hooks; }
@@ -106,6 +108,19 @@ void SetCleanupObserver(std::function<void(const std::string& step)> observer) {
 
 void NoteCleanup(const std::string& step) {
   if (set().cleanupObserver) set().cleanupObserver(step);
+}
+
+void SetCullingManagerHooks(CullingCameraHook camera, CullingDistanceHook distance) {
+  set().cullingCamera = std::move(camera);
+  set().cullingDistance = std::move(distance);
+}
+
+void UpdateCullingCamera(engine::Component* manager, engine::Camera* camera) {
+  if (manager && set().cullingCamera) set().cullingCamera(manager, camera);
+}
+
+void UpdateCullingDistance(engine::Component* manager, float distance, float percentage, float min, float max) {
+  if (manager && set().cullingDistance) set().cullingDistance(manager, distance, percentage, min, max);
 }
 
 void Reset() { set() = HookSet{}; }
