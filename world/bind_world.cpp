@@ -997,6 +997,7 @@ void Bind(lua::Registrar& r) {
   BindShakerAndHelper(r);
   BindCapture(r);
   BindStreaming(r);
+  BindReflection(r);
 }
 
 void Register() {
@@ -1004,6 +1005,7 @@ void Register() {
   engine::RegisterRenderComponents();
   RegisterComponents();
   RegisterLightingSceneData();
+  RegisterReflection();
   lua::Bindings::Add("world", [](lua::Registrar& r) { Bind(r); });
   host::hooks::SetGameCameraUpdate([](float dt) { Z6Camera::DoUpdate(dt); });
   host::hooks::SetPhotoCameraUpdate([](float dt) { CaptureCamera::DoUpdate(dt); });
@@ -1020,6 +1022,7 @@ void ResetStatics() {
   Z5QuadTreeObjMgr::ResetStatics();
   SceneLightingManager::ResetStatics();
   LightmapMainLight::ResetStatics();
+  ResetReflectionStatics();
 }
 
 }  // namespace world
