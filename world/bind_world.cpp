@@ -1036,6 +1036,7 @@ void Bind(lua::Registrar& r) {
   BindTouchRouting(r);
   BindStreaming(r);
   BindInstancing(r);
+  BindReflection(r);
 }
 
 void Register() {
@@ -1044,6 +1045,7 @@ void Register() {
   RegisterComponents();
   RegisterLightingSceneData();
   RegisterInstancing();
+  RegisterReflection();
   lua::Bindings::Add("world", [](lua::Registrar& r) { Bind(r); });
   host::hooks::SetGameCameraUpdate([](float dt) { Z6Camera::DoUpdate(dt); });
   host::hooks::SetPhotoCameraUpdate([](float dt) { CaptureCamera::DoUpdate(dt); });
@@ -1069,6 +1071,7 @@ void ResetStatics() {
   SceneLightingManager::ResetStatics();
   LightmapMainLight::ResetStatics();
   ResetInstancingStatics();
+  ResetReflectionStatics();
 }
 
 }  // namespace world

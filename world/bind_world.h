@@ -22,5 +22,9 @@ void Bind(lua::Registrar& r);
 void BindInstancing(lua::Registrar& r);
 void RegisterInstancing();
 void ResetInstancingStatics();
+// The reflection and small scene effects: script surface, scene data, static state.
+void BindReflection(lua::Registrar& r);
+void RegisterReflection();
+void ResetReflectionStatics();
 
 }  // namespace world
