@@ -21,4 +21,10 @@ void Bind(lua::Registrar& r);
 // UI toolkit's classes, whose graphics and transforms get the tween shortcuts.
 void BindTweenLibrary(lua::Registrar& r);
 
+// The SDF text (ui/bind_ui_sdf.cpp): its script surface (Bind calls it after the rich
+// text), its component types and data type (Register), its static state (ResetStatics).
+void BindSdf(lua::Registrar& r);
+void RegisterSdf();
+void ResetSdfStatics();
+
 }  // namespace ui
