@@ -206,9 +206,11 @@ class Layouter {
     SdfLineInfo& line = info_.lineInfo.back();
     const bool space = c.elementType == SdfElementType::Character && IsWhiteSpace(c.character);
     if (wrap_ && !space && advance > 0.0f && line.characterCount > 0 && x_ + advance > rect_.width) {
-      // The last break: after a space, or before a wide element, past the line's start.
-      const int from = breakAt_ > line.firstCharacterIndex ? breakAt_ : self;
+      // The last break: before this element when it is wide, else after a space or
+      // before a wide element, past the line's start.
+      const int from = !wide && breakAt_ > line.firstCharacterIndex ? breakAt_ : self;
       const float shift = from < self ? info_.characterInfo[static_cast<size_t>(from)].bottomLeft.x : x_;
+      const float pen = x_ - shift;
       const int moved = self - from;
       line.characterCount -= moved;
       StartLine(c.pointSize);
@@ -221,7 +223,7 @@ class Layouter {
         m.topRight.x -= shift;
         m.lineNumber = static_cast<int>(info_.lineInfo.size()) - 1;
       }
-      x_ -= shift;
+      x_ = pen;
     }
     if (wide && info_.lineInfo.back().characterCount > 0) breakAt_ = self;
     SdfLineInfo& current = info_.lineInfo.back();

@@ -89,7 +89,8 @@ TEST_F(SdfRichTextTest, ImagesWithoutAnAtlasGetTheEmptySpriteTag) {
     EXPECT_EQ(Errors(), c.errors) << c.path;
     EXPECT_EQ(t->textInfo().spriteCount, 0) << c.path;
   }
-  for (const auto& slot : SdfSpriteAssetExtend::s_SpriteAssets) EXPECT_FALSE(slot) << "a failed atlas takes no slot";
+  for (const auto& slot : SdfSpriteAssetExtend::s_SpriteAssets)
+    EXPECT_FALSE(slot) << "a failed atlas takes no slot: " << (slot ? slot->atlasPath : "");
 
   // Without the slot's built-in sprite asset.
   std::filesystem::remove(root / "resources" / "Sprite Assets" / "SpriteAsset0.asset");
@@ -115,9 +116,10 @@ TEST_F(SdfRichTextTest, EightAtlasesFillThePoolAndAResetEmptiesIt) {
   t->SetText("<img name=ui/atlas/p8/s.png size=8 /><img name=ui/atlas/p3/s.png size=8 />");
   EXPECT_EQ(t->text(), "<size=8><sprite=\"\" index=-1></size><size=8><sprite=\"SpriteAsset3\" index=0></size>");
   EXPECT_EQ(Errors(), std::vector<std::string>{"!!!!!!"});
-  EXPECT_EQ(SdfSpriteAssetExtend::GetSpriteAssetsInfo().substr(0, 50),
-            "0——ui/atlas/p0——1\n1——ui/atlas/p1——1\n");
-  EXPECT_NE(SdfSpriteAssetExtend::GetSpriteAssetsInfo().find("3——ui/atlas/p3——2\n"), std::string::npos);
+  std::string expected;
+  for (int k = 0; k < 8; ++k)
+    expected += std::to_string(k) + "——ui/atlas/p" + std::to_string(k) + "——" + (k == 3 ? "2" : "1") + "\n";
+  EXPECT_EQ(SdfSpriteAssetExtend::GetSpriteAssetsInfo(), expected);
 
   SdfRichText::ResetSpriteAssets();
   EXPECT_EQ(SdfSpriteAssetExtend::GetSpriteAssetsInfo(), "NULL\nNULL\nNULL\nNULL\nNULL\nNULL\nNULL\nNULL\n");

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,12 +22,16 @@
 #include "platform/engine/ui/UIWidgets.h"
 #include "platform/sdf/SdfSpriteAsset.h"
 #include "platform/sdf/SdfText.h"
-#include "tests/fixtures/ScriptTest.h"
 
 namespace {
 
 using engine::Vector2;
 using sdf::SdfText;
+
+void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
 
 class SdfTextTest : public ::testing::Test {
  protected:
@@ -35,11 +42,12 @@ class SdfTextTest : public ::testing::Test {
   void SetUp() override {
     engine::Screen::SetResolution(800, 600);
     sdf::SdfSpriteAsset::RegisterDataType();
-    root = testfx::ScratchDir("z5sdftext");
-    testfx::WriteFile(root / "Sprite Assets/Icons.asset", R"({"type": "SdfSpriteAsset", "fields": {
+    root = std::filesystem::temp_directory_path() / ("z5sdftext_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    WriteFile(root / "Sprite Assets/Icons.asset", R"({"type": "SdfSpriteAsset", "fields": {
       "material": {"name": "Icons Material", "shader": "SDF/Sprite"},
       "spriteInfoList": [{"name": "a", "rect": [0, 0, 16, 16]}, {"name": "b", "rect": [16, 0, 16, 16]}]}})");
-    testfx::WriteFile(root / "Sprite Assets/Broken.asset", "{not json");
+    WriteFile(root / "Sprite Assets/Broken.asset", "{not json");
     engine::Paths::SetBuiltinResources(root.string());
     canvas = engine::GameObject::Create("canvas", true);
     canvas->AddComponent<engine::Canvas>();
