@@ -13,9 +13,11 @@ struct Store {
   int unloadCount = 0;
   int collectCount = 0;
 };
+// Never destroyed: assets' destructors reach other files' statics, whose order of
+// destruction at exit is not defined.
 Store& store() {
-  static Store s;
-  return s;
+  static auto* s = new Store();
+  return *s;
 }
 
 void FreeDestroyedAssets() {

@@ -33,9 +33,11 @@ void NoteWrite(ShaderValueKind kind, int id) {
   while (w.size() > Shader::kGlobalWriteLog) w.pop_front();
 }
 
+// Never destroyed: shaders held by the asset store are deleted at exit, after this
+// file's statics may be gone.
 std::vector<Shader*>& liveShaders() {
-  static std::vector<Shader*> list;
-  return list;
+  static auto* list = new std::vector<Shader*>();
+  return *list;
 }
 
 }  // namespace
