@@ -16,17 +16,20 @@ namespace {
 
 constexpr std::string_view kPng = ".png";
 
-// Lower case (ASCII letters) with every ".png" removed, left to right in one pass.
+// Lower case (ASCII letters, as the bundles' asset paths), then every ".png" removed,
+// left to right in one pass: "Icon.PNG" loses its extension too.
 std::string LowerWithoutPng(std::string_view path) {
+  std::string lower(path);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   std::string out;
-  out.reserve(path.size());
-  for (size_t i = 0; i < path.size();) {
-    if (path.substr(i, kPng.size()) == kPng) {
+  out.reserve(lower.size());
+  for (size_t i = 0; i < lower.size();) {
+    if (std::string_view(lower).substr(i, kPng.size()) == kPng) {
       i += kPng.size();
       continue;
     }
-    const char c = path[i++];
-    out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    out.push_back(lower[i++]);
   }
   return out;
 }

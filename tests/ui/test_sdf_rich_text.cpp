@@ -61,11 +61,15 @@ TEST_F(SdfRichTextTest, AnAtlasImageTakesTheFirstSlotAndNamesItsSprite) {
   EXPECT_FLOAT_EQ(info.characterInfo[1].topRight.y - info.characterInfo[1].bottomLeft.y, 30.0f);
 
   // More images of the atlas: the same slot, one more count each; the size text stays as
-  // written; the name is looked up in lower case, so Star is not found.
-  t->SetText("<img name=ui/atlas/common/heart.png size=50% /><img name=UI/Atlas/Common/Star.png size=.5 />");
+  // written; the path is lowered before its ".png" goes, so Star is not found and
+  // HEART.PNG is heart.
+  t->SetText(
+      "<img name=ui/atlas/common/heart.png size=50% /><img name=UI/Atlas/Common/Star.png size=.5 />"
+      "<img name=UI/Atlas/COMMON/HEART.PNG size=9 />");
   EXPECT_EQ(t->text(),
-            "<size=50%><sprite=\"SpriteAsset0\" index=1></size><size=.5><sprite=\"SpriteAsset0\" index=-1></size>");
-  EXPECT_EQ(slot->refCount, 3);
+            "<size=50%><sprite=\"SpriteAsset0\" index=1></size><size=.5><sprite=\"SpriteAsset0\" index=-1></size>"
+            "<size=9><sprite=\"SpriteAsset0\" index=1></size>");
+  EXPECT_EQ(slot->refCount, 4);
   for (int k = 1; k < SdfSpriteAssetExtend::s_MaxAtlasCount; ++k) EXPECT_FALSE(SdfSpriteAssetExtend::s_SpriteAssets[k]);
   EXPECT_TRUE(Errors().empty());
 }
