@@ -50,6 +50,13 @@ bool ImageTail(std::u16string_view text, size_t pos, size_t& end, Group& size) {
 
 }  // namespace
 
+bool IsSpace(char16_t c) {
+  if ((c >= u'\t' && c <= u'\r') || c == u' ' || c == u'\u0085') return true;
+  if (c < 0xA0 || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  const int8_t type = u_charType(static_cast<UChar32>(c));
+  return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
+}
+
 bool IsDecimalDigit(char16_t c) {
   if (c >= u'0' && c <= u'9') return true;
   if (c < 0x80 || (c >= 0xD800 && c <= 0xDFFF)) return false;
@@ -131,6 +138,68 @@ void FindEmojis(std::u16string_view text, std::vector<Match>& out) {
     } else {
       from = s + 1;
     }
+  }
+}
+
+void FindSdfLinks(std::u16string_view text, std::vector<Match>& out) {
+  out.clear();
+  auto valueChar = [](char16_t c) { return c != u'>' && !IsSpace(c); };
+  // The run of value characters scanned last: every start inside it ends where it ends.
+  size_t runStart = std::u16string_view::npos, runEnd = 0;
+  size_t from = 0;
+  for (;;) {
+    const size_t s = text.find(kHrefOpen, from);
+    if (s == std::u16string_view::npos) return;
+    const size_t nameStart = s + kHrefOpen.size();
+    size_t e;
+    if (runStart != std::u16string_view::npos && nameStart >= runStart && nameStart <= runEnd) {
+      e = runEnd;
+    } else {
+      e = nameStart;
+      while (e < text.size() && valueChar(text[e])) ++e;
+      runStart = nameStart;
+      runEnd = e;
+    }
+    // The greedy value ends at the first other character, which must be ">".
+    if (e == nameStart || e == text.size() || text[e] != u'>') {
+      from = s + 1;
+      continue;
+    }
+    // No "</h>" after this ">": none after the ">" of any later start either.
+    const size_t close = text.find(kHrefClose, e + 1);
+    if (close == std::u16string_view::npos) return;
+    Match m;
+    m.index = s;
+    m.length = close + kHrefClose.size() - s;
+    m.groups[0] = {nameStart, e - nameStart};
+    m.groups[1] = {e + 1, close - e - 1};
+    m.groups[2] = {close, kHrefClose.size()};
+    out.push_back(m);
+    from = close + kHrefClose.size();
+  }
+}
+
+void FindAnyTags(std::u16string_view text, std::vector<Match>& out) {
+  out.clear();
+  size_t from = 0;
+  for (;;) {
+    const size_t s = text.find(u'<', from);
+    if (s == std::u16string_view::npos) return;
+    size_t i = s + 1;
+    while (i < text.size() && text[i] != u'>' && text[i] != u'\n') ++i;
+    // Neither: no later "<" finds a ">" either.
+    if (i == text.size()) return;
+    // A line feed first: every "<" before it meets the same line feed.
+    if (text[i] == u'\n') {
+      from = i + 1;
+      continue;
+    }
+    Match m;
+    m.index = s;
+    m.length = i + 1 - s;
+    m.groups[0] = {s + 1, i - s - 1};
+    out.push_back(m);
+    from = i + 1;
   }
 }
 

@@ -1000,11 +1000,13 @@ void Bind(lua::Registrar& r) {
   BindEmoji(r);
   BindRichText(r);
   BindUiBehaviours(r);
+  BindSdf(r);
 }
 
 void Register() {
   RegisterComponents();
   RegisterGestureComponents();
+  RegisterSdf();
   engine::ComponentRegistry::Register<TweenParamsApplier>("TweenParamsApplier");
   RegisterUiBehaviours();
   lua::Bindings::Add("ui", [](lua::Registrar& r) { Bind(r); });
@@ -1017,6 +1019,7 @@ void ResetStatics() {
   RichText::ResetStatics();
   EmojiUtils::ResetStatics();
   ResetUiBehaviours();
+  ResetSdfStatics();
 }
 
 }  // namespace ui

@@ -26,5 +26,10 @@ void BindTweenLibrary(lua::Registrar& r);
 void BindUiBehaviours(lua::Registrar& r);
 void RegisterUiBehaviours();
 void ResetUiBehaviours();
+// The SDF text (ui/bind_ui_sdf.cpp): its script surface (Bind calls it after the rich
+// text), its component types and data type (Register), its static state (ResetStatics).
+void BindSdf(lua::Registrar& r);
+void RegisterSdf();
+void ResetSdfStatics();
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "platform/core/Files.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/AssetTypes.h"
+#include "platform/engine/DataAsset.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
@@ -18,7 +19,7 @@ namespace Resources {
 
 namespace {
 
-enum class Kind { Image, Template, Text };
+enum class Kind { Image, Template, Data, Text };
 
 // Loaded resources by file and kind ("<file>\n<kind>").
 std::unordered_map<std::string, Ref<Object>>& loaded() {
@@ -36,6 +37,7 @@ Kind KindOf(const std::string& file) {
   const std::string ext = Lower(std::filesystem::path(file).extension().string());
   if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") return Kind::Image;
   if (ext == ".prefab") return Kind::Template;
+  if (ext == ".asset") return Kind::Data;
   return Kind::Text;
 }
 
@@ -99,6 +101,20 @@ Object* LoadFile(const std::string& file, const std::string& objectName, std::st
         Debug::LogError(std::string("the resource ") + file + ": " + e.what());
         return nullptr;
       }
+    }
+    case Kind::Data: {
+      const std::string key = file + "\ndata";
+      if (Object* o = Cached(key)) return o;
+      std::string bytes;
+      if (!Read(file, bytes)) return nullptr;
+      std::string error;
+      ScriptableObject* o = DataAssetRegistry::Make(bytes, error);
+      if (!o) {
+        Debug::LogError("the resource " + file + ": " + error);
+        return nullptr;
+      }
+      o->set_name(objectName);
+      return Remember(key, o);
     }
     case Kind::Text: {
       const std::string key = file + "\ntext";

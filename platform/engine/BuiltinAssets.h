@@ -4,6 +4,7 @@
 //   .png .jpg .jpeg   a Texture2D with the decoded image, or, asked for as "Sprite", a
 //                     sprite over the whole texture
 //   .prefab           a TemplateAsset (an object template {"object": {...}})
+//   .asset            a data asset (DataAsset.h) of a registered type
 //   anything else     a TextAsset with the file's bytes
 // A resource loads once: later loads give the same object while it lives.
 

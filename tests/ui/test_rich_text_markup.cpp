@@ -19,13 +19,19 @@ namespace mk = ui::markup;
 
 struct Finder {
   const char* name;
-  const char* pattern;
+  const char* pattern;  // as PCRE2 reads it
   void (*find)(std::u16string_view, std::vector<mk::Match>&);
+  uint32_t options = PCRE2_DOTALL | PCRE2_UCP;
 };
+
+// The SDF link's \s spelled out: PCRE2's own \s leaves out U+0085.
+constexpr const char* kSdfHrefReference = "<href=([^>\\n\\t\\x0B\\f\\r\\x{85}\\p{Z}]+)>(.*?)(</h>)";
 
 const Finder kFinders[] = {{"image", mk::kImagePattern, &mk::FindImages},
                            {"link", mk::kHrefPattern, &mk::FindLinks},
-                           {"emoji", mk::kEmojiPattern, &mk::FindEmojis}};
+                           {"emoji", mk::kEmojiPattern, &mk::FindEmojis},
+                           {"SDF link", kSdfHrefReference, &mk::FindSdfLinks},
+                           {"any tag", mk::kAnyTagPattern, &mk::FindAnyTags, PCRE2_UCP}};
 
 std::string Describe(const std::vector<mk::Match>& ms) {
   std::string s;
@@ -39,7 +45,7 @@ std::string Describe(const std::vector<mk::Match>& ms) {
 
 void ExpectSame(const std::u16string& text) {
   for (const Finder& f : kFinders) {
-    testfx::MarkupReference ref(f.pattern);
+    testfx::MarkupReference ref(f.pattern, f.options);
     std::vector<mk::Match> want, got;
     ASSERT_TRUE(ref.FindAll(text, want));
     f.find(text, got);
@@ -72,6 +78,13 @@ TEST(RichTextMarkup, FindersAgreeWithTheRegularExpressions) {
       "<emoji=1/><emoji=/><emoji=12a/><emoji=007/>",
       "<emoji=<emoji=3/>",
       "<emoji=99999999999999999999/>",
+      "<href=a b>c</h><href=a\tb>c</h><href=ok>d</h>",
+      "<href=a\u3000>b</h><href=\u0085>x</h><href=\u00A0a>x</h><href=\u2028>y</h>",
+      "<href=<href=a>b</h>",
+      "<href=a<href=b>c</h>",
+      "<href=a\n>b</h><href=c>\nd</h>",
+      "<a\nb><a<b><><x\n<y>",
+      "<<a>>",
       "",
   };
   for (const char* c : cases) ExpectSame(core::ToUtf16(c));
@@ -80,7 +93,8 @@ TEST(RichTextMarkup, FindersAgreeWithTheRegularExpressions) {
 TEST(RichTextMarkup, FindersAgreeOnRandomTexts) {
   const std::vector<std::u16string> pieces = {
       u"<img name=", u" size=", u" />", u"%", u".", u"1", u"0", u"\u0665", u"a", u" ", u"\n", u"<href=",
-      u">", u"</h>", u"</h", u"<emoji=", u"/>", u"/", u"<", u"\u4E2D", u"\U0001F600", std::u16string(1, char16_t{0xD800})};
+      u">", u"</h>", u"</h", u"<emoji=", u"/>", u"/", u"<", u"\u4E2D", u"\U0001F600", std::u16string(1, char16_t{0xD800}),
+      u"\t", u"\u3000", u"\u0085"};
   std::mt19937 rng(20240601);
   std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1);
   std::uniform_int_distribution<int> length(0, 24);
@@ -102,10 +116,12 @@ TEST(RichTextMarkup, TextsThatDefeatBacktracking) {
                                   repeat(u"<img name=x size=1", 20000),
                                   repeat(u"<href=>", 30000),
                                   repeat(u"<href=", 30000) + u"></h>",
-                                  repeat(u"<emoji=1", 30000)};
+                                  repeat(u"<emoji=1", 30000),
+                                  repeat(u"<href=a", 30000)};
   // A backtracking engine takes hours on these; the finders look at each character a
   // few times (the benchmark measures them).
-  const size_t matches[][3] = {{1, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 0}};
+  const size_t matches[][5] = {{1, 0, 0, 0, 1}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 30000},
+                               {0, 1, 0, 1, 2}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}};
   std::vector<mk::Match> out;
   for (size_t t = 0; t < std::size(texts); ++t)
     for (size_t f = 0; f < std::size(kFinders); ++f) {

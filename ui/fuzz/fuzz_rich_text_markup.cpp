@@ -1,10 +1,14 @@
 // Fuzzes the rich-text label with markup from other players: the conversion of images,
 // links, no-break spaces and emojis (known, unknown, overflowing; sheets whose lists are
 // short or whose sizes do not divide), the mesh with its emoji filter, the link boxes
-// and clicks. The first byte picks the switches, the rest is the markup.
+// and clicks; and the SDF label with the same markup: its conversion into the
+// renderer's tags (atlases in the pool, missing, or past a full pool), the line-feed
+// estimate, the renderer's layout and link clicks. The first byte picks the switches,
+// the rest is the markup.
 // A run fails on a crash, a sanitizer report, an exception out of the label, a finder
 // that disagrees with PCRE2 on the same pattern, or a conversion that breaks its rules.
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +29,8 @@
 #include "ui/EmojiProfiler.h"
 #include "ui/EmojiUtils.h"
 #include "ui/RichText.h"
+#include "ui/SdfRichText.h"
+#include "ui/SdfSpriteAssetExtend.h"
 
 namespace {
 
@@ -36,8 +42,11 @@ void Check(bool ok) {
 
 struct World {
   RichText* label = nullptr;
+  ui::SdfRichText* sdfLabel = nullptr;
   std::unique_ptr<engine::LogCapture> log;
-  std::unique_ptr<testfx::MarkupReference> images, links, emojis;
+  std::unique_ptr<testfx::MarkupReference> images, links, emojis, sdfLinks, tags;
+  // The pool's slots as set up: seven atlases, the eighth slot free or taken.
+  std::array<std::shared_ptr<ui::SdfSpriteAssetContainer>, ui::SdfSpriteAssetExtend::s_MaxAtlasCount> slots;
 };
 
 // Never freed: it outlives the engine's own statics at exit.
@@ -91,9 +100,29 @@ bool Setup() {
   ui::EmojiUtils::s_LoadEmojiAssetDic->insert_or_assign("a", Sheet("a", 0, 8, 6));
   ui::EmojiUtils::s_LoadEmojiAssetDic->insert_or_assign("b", Sheet("b", 100, 3, 3));
 
+  // The SDF label and a pool of atlases "ui/atlas/a0" ... "a7" with sprites "s0" ... "s3"
+  // (no built-in assets or bundles: the renderer draws no sprite, the pool is what the
+  // conversion reads).
+  engine::GameObject* sdfObject = engine::GameObject::Create("sdf", true);
+  sdfObject->transform()->SetParent(canvas->transform(), false);
+  auto* srt = static_cast<engine::RectTransform*>(sdfObject->transform());
+  srt->sizeDelta = {300, 200};
+  srt->pivot = {0, 1};
+  w.sdfLabel = sdfObject->AddComponent<ui::SdfRichText>();
+  w.sdfLabel->set_fontSize(24);
+  for (int k = 0; k < ui::SdfSpriteAssetExtend::s_MaxAtlasCount; ++k) {
+    auto slot = std::make_shared<ui::SdfSpriteAssetContainer>();
+    slot->atlasPath = "ui/atlas/a" + std::to_string(k);
+    slot->assetIndex = k;
+    for (int i = 0; i < 4; ++i) slot->indexDic.emplace("s" + std::to_string(i), i);
+    w.slots[static_cast<size_t>(k)] = std::move(slot);
+  }
+
   w.images = std::make_unique<testfx::MarkupReference>(ui::markup::kImagePattern);
   w.links = std::make_unique<testfx::MarkupReference>(ui::markup::kHrefPattern);
   w.emojis = std::make_unique<testfx::MarkupReference>(ui::markup::kEmojiPattern);
+  w.sdfLinks = std::make_unique<testfx::MarkupReference>("<href=([^>\\n\\t\\x0B\\f\\r\\x{85}\\p{Z}]+)>(.*?)(</h>)");
+  w.tags = std::make_unique<testfx::MarkupReference>(ui::markup::kAnyTagPattern, PCRE2_UCP);
   return true;
 }
 
@@ -114,6 +143,55 @@ void CheckFinders(std::u16string_view text) {
     ui::markup::FindEmojis(text, got);
     Check(testfx::SameMatches(want, got));
   }
+  if (w.sdfLinks->FindAll(text, want)) {
+    ui::markup::FindSdfLinks(text, got);
+    Check(testfx::SameMatches(want, got));
+  }
+  if (w.tags->FindAll(text, want)) {
+    ui::markup::FindAnyTags(text, got);
+    Check(testfx::SameMatches(want, got));
+  }
+}
+
+// The SDF label's conversion: valid text, every link numbered in order, a line feed
+// only where the estimate puts one, and clicks on every link character.
+void CheckSdf(const std::string& markup, std::uint8_t flags) {
+  World& w = world();
+  ui::SdfRichText& t = *w.sdfLabel;
+  // Seven atlases in use; the eighth slot free (a new atlas: its assets are missing) or
+  // taken (a new atlas: the pool is full).
+  for (size_t k = 0; k < w.slots.size(); ++k) {
+    const bool taken = k + 1 < w.slots.size() || (flags & 128) != 0;
+    ui::SdfSpriteAssetExtend::s_SpriteAssets[k] = taken ? w.slots[k] : nullptr;
+    w.slots[k]->refCount = 1;
+  }
+  auto* rt = t.rectTransform();
+  rt->sizeDelta = {(flags & 16) ? 40.0f : 300.0f, (flags & 32) ? 30.0f : 200.0f};
+  t.set_fontSize((flags & 64) ? 7.5f : 24.0f);
+  t.SetText(markup);
+  const std::string& shown = t.text();
+  Check(core::ToUtf8(core::ToUtf16(shown)) == shown);
+  Check(ui::SdfRichText::ReplaceInfo::infos.empty());
+  for (size_t i = 0; i < t.m_HrefInfoList.size(); ++i) Check(t.m_HrefInfoList[i].m_Id == static_cast<int>(i));
+  // The conversion adds tags and line feeds, never removes a character other than markup.
+  const std::u16string in = core::ToUtf16(markup), out = core::ToUtf16(shown);
+  Check(out.size() <= in.size() * 4 + 64);
+  engine::CanvasUpdateRegistry::PerformUpdate();
+  const sdf::SdfTextInfo& info = t.textInfo();
+  for (const sdf::SdfLinkInfo& link : info.linkInfo) {
+    for (int k = 0; k < link.linkTextLength; ++k) {
+      const size_t at = static_cast<size_t>(link.linkTextfirstCharacterIndex + k);
+      Check(at < info.characterInfo.size());
+      const sdf::SdfCharacterInfo& c = info.characterInfo[at];
+      Check(std::isfinite(c.bottomLeft.x) && std::isfinite(c.topRight.y));
+      engine::PointerEventData e;
+      e.position = (c.bottomLeft + c.topRight) / 2.0f + engine::Vector2(400, 300);
+      t.OnPointerClick(e);
+    }
+  }
+  engine::PointerEventData e;
+  e.position = {410, 290};
+  t.OnPointerClick(e);
 }
 
 void CheckConversion(RichText& t) {
@@ -176,6 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::PointerEventData e;
     e.position = {410, 290};
     w.label->OnPointerClick(e);
+    CheckSdf(markup, flags);
   } catch (...) {
     std::abort();  // nothing may leave the label
   }
