@@ -999,11 +999,13 @@ void Bind(lua::Registrar& r) {
   BindTweenParams(r);
   BindEmoji(r);
   BindRichText(r);
+  BindInputField(r);
 }
 
 void Register() {
   RegisterComponents();
   RegisterGestureComponents();
+  RegisterInputFieldComponents();
   engine::ComponentRegistry::Register<TweenParamsApplier>("TweenParamsApplier");
   lua::Bindings::Add("ui", [](lua::Registrar& r) { Bind(r); });
 }
@@ -1014,6 +1016,7 @@ void ResetStatics() {
   tween::Manager::Clear();
   RichText::ResetStatics();
   EmojiUtils::ResetStatics();
+  ResetInputFieldStatics();
 }
 
 }  // namespace ui

@@ -21,4 +21,10 @@ void Bind(lua::Registrar& r);
 // UI toolkit's classes, whose graphics and transforms get the tween shortcuts.
 void BindTweenLibrary(lua::Registrar& r);
 
+// The input field and the engine's text input (ui/bind_ui_input.cpp): its script
+// surface, its component type, and the reset of its listeners.
+void BindInputField(lua::Registrar& r);
+void RegisterInputFieldComponents();
+void ResetInputFieldStatics();
+
 }  // namespace ui

@@ -26,6 +26,7 @@ local lightingDemo = require("lua.demo_lighting")
 local gallery = require("lua.demo_gallery")
 local tweenDemo = require("lua.demo_tween")
 local chat = require("lua.demo_chat")
+local inputDemo = require("lua.demo_input")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -60,6 +61,7 @@ function main()
     worldDemo.run(host, function() road.say("main: world demo done") end)
     gallery.run(Application.persistentDataPath)
     tweenDemo.run()
+    inputDemo.run(host)
   end
 
   if secondRun then
