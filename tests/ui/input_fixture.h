@@ -29,6 +29,10 @@ class InputFieldFixture : public UiTest {
     canvasObject->AddComponent<engine::GraphicRaycaster>();
   }
 
+  // The engine tears the field down after this fixture's members are gone; its last
+  // events (the end of editing on disable) are not recorded.
+  ~InputFieldFixture() override { *alive = false; }
+
   static void Desktop() { engine::Application::set_platform("LinuxPlayer"); }
 
   // A field of that size with its label; the field's events are recorded.
@@ -55,8 +59,12 @@ class InputFieldFixture : public UiTest {
     field->m_LineType = line;
     field->m_Text = core::ToUtf16(text);
     field->m_CaretBlinkRate = 0.0f;
-    field->onValueChanged()->AddListener([this](std::string t) { events.push_back("change " + t); });
-    field->onEndEdit()->AddListener([this](std::string t) { events.push_back("end " + t); });
+    field->onValueChanged()->AddListener([this, alive = alive](std::string t) {
+      if (*alive) events.push_back("change " + t);
+    });
+    field->onEndEdit()->AddListener([this, alive = alive](std::string t) {
+      if (*alive) events.push_back("end " + t);
+    });
     go->SetActive(true);
     return field;
   }
@@ -100,6 +108,7 @@ class InputFieldFixture : public UiTest {
   Field* field = nullptr;
   ui::TextExtend* label = nullptr;
   std::vector<std::string> events;
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace uitest

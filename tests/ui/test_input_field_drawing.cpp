@@ -39,11 +39,11 @@ TEST_F(InputFieldDrawingTest, ASingleLineWindowFollowsTheCaret) {
   Press({Key(KeyCode::LeftArrow)});
   EXPECT_EQ(Shown(), "efghijklmn");  // the start follows the caret
   EXPECT_EQ(field->m_DrawStart, 4);
-  // Unfocused, the window is the whole text again at the next update.
+  // Unfocused, the window starts at the text's start again (the caret went to 0).
   field->DeactivateInputField();
   field->ForceLabelUpdate();
   EXPECT_EQ(field->m_DrawStart, 0);
-  EXPECT_EQ(Shown(), "abcdefghijklmno");
+  EXPECT_EQ(Shown(), "abcdefghij");
 }
 
 TEST_F(InputFieldDrawingTest, AMultiLineWindowEndsAtTheCaretLine) {

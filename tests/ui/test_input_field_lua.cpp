@@ -85,6 +85,7 @@ TEST_F(InputFieldScriptTest, ScriptsReadAndWriteEveryMember) {
     add(f.asteriskChar) f.asteriskChar = "#" add(f.asteriskChar) f.asteriskChar = 42
     f.caretBlinkRate = 2 add(f.caretBlinkRate)
     f.caretWidth = 3 add(f.caretWidth)
+    label.color = Color(1, 1, 1, 1)
     add(f.caretColor.r)  -- the label's colour
     f.customCaretColor = true add(f.customCaretColor)
     f.caretColor = Color(1, 0, 0, 1) add(f.caretColor.r)
