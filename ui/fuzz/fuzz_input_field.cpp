@@ -17,6 +17,7 @@
 
 #include "platform/core/Utf.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GUI.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TextInput.h"
