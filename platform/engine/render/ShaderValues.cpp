@@ -33,9 +33,10 @@ void NoteWrite(ShaderValueKind kind, int id) {
   while (w.size() > Shader::kGlobalWriteLog) w.pop_front();
 }
 
+// Never freed: shaders that the asset store frees at exit still take themselves out.
 std::vector<Shader*>& liveShaders() {
-  static std::vector<Shader*> list;
-  return list;
+  static auto* list = new std::vector<Shader*>();
+  return *list;
 }
 
 }  // namespace
