@@ -2,6 +2,7 @@
 // components by type name, transforms, the value types, scene loads (the soft restart),
 // quitting, time, the log, and the input (touches and the mouse).
 
+#include <optional>
 #include <string>
 
 #include "host/Host.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/TextInput.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/Lua.h"
 
@@ -216,6 +218,13 @@ void BindInput(lua::Registrar& r) {
       .StaticProperty("mousePresent", [] { return In::mousePresent(); })
       .StaticProperty("mousePosition", [] { return In::mousePosition(); })
       .StaticProperty("mouseScrollDelta", [] { return In::mouseScrollDelta(); })
+      // The input method's composition (the fake's user sets the text being composed).
+      .StaticProperty("compositionString", [] { return In::compositionString(); },
+                      [](std::optional<std::string> t) { In::set_compositionString(t.value_or(std::string())); })
+      .StaticProperty("imeCompositionMode", [] { return In::imeCompositionMode(); },
+                      [](engine::IMECompositionMode m) { In::set_imeCompositionMode(m); })
+      .StaticProperty("compositionCursorPos", [] { return In::compositionCursorPos(); },
+                      [](const engine::Vector2& p) { In::set_compositionCursorPos(p); })
       .StaticMethod("GetTouch",
                     [](int i) -> Touch {
                       if (i < 0 || i >= In::touchCount()) lua::RaiseError("Index out of bounds.");

@@ -1001,12 +1001,14 @@ void Bind(lua::Registrar& r) {
   BindRichText(r);
   BindUiBehaviours(r);
   BindSdf(r);
+  BindInputField(r);
 }
 
 void Register() {
   RegisterComponents();
   RegisterGestureComponents();
   RegisterSdf();
+  RegisterInputFieldComponents();
   engine::ComponentRegistry::Register<TweenParamsApplier>("TweenParamsApplier");
   RegisterUiBehaviours();
   lua::Bindings::Add("ui", [](lua::Registrar& r) { Bind(r); });
@@ -1020,6 +1022,7 @@ void ResetStatics() {
   EmojiUtils::ResetStatics();
   ResetUiBehaviours();
   ResetSdfStatics();
+  ResetInputFieldStatics();
 }
 
 }  // namespace ui

@@ -31,5 +31,10 @@ void ResetUiBehaviours();
 void BindSdf(lua::Registrar& r);
 void RegisterSdf();
 void ResetSdfStatics();
+// The input field and the engine's text input (ui/bind_ui_input.cpp): its script
+// surface, its component type, and the reset of its listeners.
+void BindInputField(lua::Registrar& r);
+void RegisterInputFieldComponents();
+void ResetInputFieldStatics();
 
 }  // namespace ui

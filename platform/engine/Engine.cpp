@@ -18,6 +18,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/TextInput.h"
 #include "platform/engine/ui/CanvasUpdateRegistry.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/physics/Physics.h"
@@ -222,6 +223,7 @@ void Reset() {
   detail::FreeDestroyed();
   detail::ResetUI();
   detail::ResetInput();
+  detail::ResetTextInput();
   Microphone::Reset();
   Assets::Reset();
   GUI::Reset();

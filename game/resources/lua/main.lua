@@ -30,6 +30,7 @@ local touchDemo = require("lua.demo_touch")
 local instancingDemo = require("lua.demo_instancing")
 local reflectionDemo = require("lua.demo_reflection")
 local sdfDemo = require("lua.demo_sdf")
+local inputDemo = require("lua.demo_input")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -66,6 +67,7 @@ function main()
     gallery.run(Application.persistentDataPath)
     tweenDemo.run()
     reflectionDemo.run(host, function() road.say("main: reflection demo done") end)
+    inputDemo.run(host)
   end
 
   if secondRun then
