@@ -42,6 +42,7 @@
 #include "world/LightmapMainLight.h"
 #include "world/SceneLightingManager.h"
 #include "world/Z6Camera.h"
+#include "world/bind_nameboards.h"
 
 namespace world {
 
@@ -1035,6 +1036,7 @@ void Bind(lua::Registrar& r) {
   BindCapture(r);
   BindTouchRouting(r);
   BindStreaming(r);
+  BindNameBoards(r);
 }
 
 void Register() {
@@ -1042,6 +1044,7 @@ void Register() {
   engine::RegisterRenderComponents();
   RegisterComponents();
   RegisterLightingSceneData();
+  RegisterNameBoards();
   lua::Bindings::Add("world", [](lua::Registrar& r) { Bind(r); });
   host::hooks::SetGameCameraUpdate([](float dt) { Z6Camera::DoUpdate(dt); });
   host::hooks::SetPhotoCameraUpdate([](float dt) { CaptureCamera::DoUpdate(dt); });
