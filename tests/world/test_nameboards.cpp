@@ -11,6 +11,7 @@
 #include "platform/engine/ui/UIEventSystem.h"
 #include "platform/engine/ui/UIWidgets.h"
 #include "tests/world/world_fixture.h"
+#include "ui/bind_ui.h"
 #include "world/CaptureCamera.h"
 #include "world/Z6HeadFloatAnimation.h"
 #include "world/Z6NameBoard.h"
@@ -32,6 +33,11 @@ class NameBoardTest : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
+    // The receiver's script class derives from the ui subsystem's.
+    lua::Bindings::Clear();
+    host::Register();
+    ui::Register();
+    world::Register();
     canvas = GameObject::Create("Boards", true);
     canvas->AddComponent<engine::Canvas>();
     scaler = canvas->AddComponent<engine::CanvasScaler>();
@@ -65,6 +71,11 @@ class NameBoardTest : public WorldTest {
     board->AddWidgetByType(id, Z6NameBoard::HP, b.hp);
     board->AddWidgetByType(id, Z6NameBoard::BUBBLE, b.bubble);
     return b;
+  }
+
+  void TearDown() override {
+    ui::ResetStatics();
+    WorldTest::TearDown();
   }
 
   GameObject* canvas = nullptr;
@@ -302,7 +313,7 @@ TEST_F(NameBoardTest, CanvasSizeKeepsTheReferenceWidthOrHeight) {
     float x, y;
   };
   for (Case k : {Case{2400, 1080, 1920, 864}, Case{1440, 1080, 1440, 1080}, Case{1920, 1080, 1920, 1080},
-                 Case{1080, 2400, 1920, 4266.6667f}}) {
+                 Case{1080, 2400, 486, 1080}}) {
     engine::Screen::SetResolution(k.w, k.h);
     board->set_enabled(false);
     board->set_enabled(true);

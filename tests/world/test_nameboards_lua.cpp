@@ -4,13 +4,28 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/UIWidgets.h"
 #include "tests/world/world_fixture.h"
+#include "ui/bind_ui.h"
 #include "world/Z6HeadFloatAnimation.h"
 #include "world/Z6NameBoard.h"
 
 namespace worldtest {
 namespace {
 
-class NameBoardLuaTest : public WorldTest {};
+class NameBoardLuaTest : public WorldTest {
+ protected:
+  // The receiver's and the canvas scaler's script classes derive from the ui subsystem's.
+  void SetUp() override {
+    WorldTest::SetUp();
+    lua::Bindings::Clear();
+    host::Register();
+    ui::Register();
+    world::Register();
+  }
+  void TearDown() override {
+    ui::ResetStatics();
+    WorldTest::TearDown();
+  }
+};
 
 TEST_F(NameBoardLuaTest, EveryBoardMemberIsCallableFromAScript) {
   StartLua();

@@ -33,6 +33,10 @@ local function along(position, forward, d)
   return Vector3.New(position.x + forward.x * d, position.y + forward.y * d, position.z + forward.z * d)
 end
 
+local function scale(t)
+  return string.format("%.2f", t.localScale.x)
+end
+
 local function character(board, canvas, id, name, at, limit)
   local mount = GameObject.New("Mount_" .. name)
   mount.transform.position = at
@@ -77,17 +81,17 @@ local function page(host)
 
   board:UpdateHeadBarPos()
   say(states(board, names))
-  say("Mira's name at " .. v3(mira.NAME.transform.localPosition) .. ", scale " .. v3(mira.HP.transform.localScale))
+  say("Mira's name at " .. v3(mira.NAME.transform.localPosition) .. ", scale " .. scale(mira.HP.transform))
 
   board:SetWidgetActive(1, false, Z6NameBoard.WidgetActiveMask.Dead)
   board:UpdateHeadBarPos()
-  say("Mira falls: " .. states(board, names) .. ", her health bar at scale " .. v3(mira.HP.transform.localScale))
+  say("Mira falls: " .. states(board, names) .. ", her health bar at scale " .. scale(mira.HP.transform))
   board:SetWidgetScale(1.25)
   board:SetWidgetActive(1, true, Z6NameBoard.WidgetActiveMask.Dead)
-  say("Mira rises: " .. states(board, names) .. ", her health bar at scale " .. v3(mira.HP.transform.localScale))
+  say("Mira rises: " .. states(board, names) .. ", her health bar at scale " .. scale(mira.HP.transform))
 
   board:RemoveWidgetByType(1, 0)  -- type 0 empties the name slot
-  say("Mira's name slot emptied: the name at scale " .. v3(mira.NAME.transform.localScale))
+  say("Mira's name slot emptied: the name at scale " .. scale(mira.NAME.transform))
   board:RemoveWidgetContainer(3)
   say("Brisk leaves; " .. #board.widgetsIdList .. " boards left")
 
@@ -114,7 +118,7 @@ local function page(host)
       float.transform.localScale.x))
   end)
   host:Delay(1.2, function()
-    say("the number is gone: scale " .. v3(float.transform.localScale))
+    say("the number is gone: scale " .. scale(float.transform))
   end)
 end
 
