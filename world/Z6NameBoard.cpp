@@ -141,9 +141,7 @@ void Z6NameBoard::UpdateHeadBarPos() {
   if (!mainCamera) mainCamera = engine::Camera::main();
   engine::Camera* camera = mainCamera.get();
   if (!camera) return;
-  // A copy: nothing in the pass changes the list, but the scripts own the mounts.
-  const std::vector<int> ids = *widgetsIdList;
-  for (int id : ids) {
+  for (int id : *widgetsIdList) {
     WidgetContainer* c = Find(id);
     if (!c || !c->mount) continue;
     const Vector3 p = ToVec(c->mount->position());

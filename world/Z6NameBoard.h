@@ -5,8 +5,8 @@
 // UpdateHeadBarPos, which projects every mount into the canvas and hides the boards that
 // are behind the camera or deeper than their limit.
 //
-// A container is shown only while its mask is 0: bit 0 is free for the scripts, bit 1 is
-// the per-frame distance test, bit 2 the character's death. Hidden widgets have scale
+// A container is shown only while its mask is 0: bit 0 is the scripts' own, bit 1 the
+// per-frame distance test, bit 2 the character's death. Hidden widgets have scale
 // (0, 0, 0); shown ones the container's widget scale.
 
 #include <optional>
