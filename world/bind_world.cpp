@@ -42,6 +42,7 @@
 #include "world/LightmapMainLight.h"
 #include "world/SceneLightingManager.h"
 #include "world/Z6Camera.h"
+#include "world/bind_nameboards.h"
 
 namespace world {
 
@@ -1037,6 +1038,7 @@ void Bind(lua::Registrar& r) {
   BindStreaming(r);
   BindInstancing(r);
   BindReflection(r);
+  BindNameBoards(r);
 }
 
 void Register() {
@@ -1046,6 +1048,7 @@ void Register() {
   RegisterLightingSceneData();
   RegisterInstancing();
   RegisterReflection();
+  RegisterNameBoards();
   lua::Bindings::Add("world", [](lua::Registrar& r) { Bind(r); });
   host::hooks::SetGameCameraUpdate([](float dt) { Z6Camera::DoUpdate(dt); });
   host::hooks::SetPhotoCameraUpdate([](float dt) { CaptureCamera::DoUpdate(dt); });
