@@ -17,4 +17,9 @@ void ResetStatics();
 // The subsystem's script surface.
 void Bind(lua::Registrar& r);
 
+// The reflection and small scene effects: script surface, scene data, static state.
+void BindReflection(lua::Registrar& r);
+void RegisterReflection();
+void ResetReflectionStatics();
+
 }  // namespace world

@@ -210,6 +210,12 @@ class Renderer : public Component {
   // (x, y) and offset (z, w) of the renderer's lightmap coordinates.
   int lightmapIndex = -1;
   Vector4 lightmapScaleOffset{1, 1, 0, 0};
+
+  // A disabled renderer draws nothing.
+  bool enabled = true;
+  // Enabled, its object active, and on a layer that an enabled camera draws (the
+  // stand-in does not cull renderers by their bounds).
+  bool isVisible() const;
 };
 
 }  // namespace engine

@@ -124,6 +124,8 @@ class RenderTexture : public Texture {
 
   // Frames drawn into the texture (the video player counts here).
   int framesWritten = 0;
+  // Asks for power-of-two storage (recorded only).
+  bool isPowerOfTwo = false;
 
   RenderTexture(int width, int height, int depth, RenderTextureFormat format);
 

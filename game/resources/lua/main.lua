@@ -27,6 +27,7 @@ local gallery = require("lua.demo_gallery")
 local tweenDemo = require("lua.demo_tween")
 local chat = require("lua.demo_chat")
 local touchDemo = require("lua.demo_touch")
+local reflectionDemo = require("lua.demo_reflection")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -61,6 +62,7 @@ function main()
     worldDemo.run(host, function() road.say("main: world demo done") end)
     gallery.run(Application.persistentDataPath)
     tweenDemo.run()
+    reflectionDemo.run(host, function() road.say("main: reflection demo done") end)
   end
 
   if secondRun then

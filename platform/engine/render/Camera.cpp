@@ -12,6 +12,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/render/CullingGroup.h"
 #include "platform/engine/render/FrameBuffer.h"
+#include "platform/engine/render/QualitySettings.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/ShaderValues.h"
 #include "platform/engine/ui/UIFields.h"
@@ -24,6 +25,7 @@ struct CameraState {
   std::vector<Camera*> enabled;  // in the order enabled
   Camera* current = nullptr;
   CameraNotification preCull, preRender, postRender;
+  bool invertCulling = false;
 };
 CameraState& state() {
   static CameraState s;
@@ -53,10 +55,13 @@ void RenderOne(Camera& c) {
   if (self) detail::CullGroupsFor(c);
   if (self) s.preRender.Invoke(c);
   if (self) {
-    Surface& target = FrameBuffer::Of(c.targetTexture.get());
+    // With image effects the camera draws into its own texture, whole.
+    RenderTexture* source = c.imageEffectCount() > 0 ? c.ImageEffectSource() : nullptr;
+    Surface& target = FrameBuffer::Of(source ? source : c.targetTexture.get());
     const Rect pr = c.pixelRect();
     Camera::Viewport vp{Mathf::RoundToInt(pr.x), Mathf::RoundToInt(pr.y), Mathf::RoundToInt(pr.width),
                         Mathf::RoundToInt(pr.height)};
+    if (source) vp = {0, 0, source->width(), source->height()};
     if (c.clearFlags == CameraClearFlags::Skybox || c.clearFlags == CameraClearFlags::SolidColor)
       target.Fill(vp.x, vp.y, vp.width, vp.height, Color32(c.backgroundColor));
     if (c.commandBufferCount() > 0)
@@ -64,6 +69,7 @@ void RenderOne(Camera& c) {
         for (auto& buffer : c.GetCommandBuffers(static_cast<CameraEvent>(evt)))
           detail::RecordCommandBuffer(*buffer, c);
     c.ForEachPainter(target, vp);
+    if (source && self) c.RunImageEffects(source);
   }
   if (self) s.postRender.Invoke(c);
   s.current = previous;
@@ -91,10 +97,14 @@ int Camera::pixelWidth() const { return Mathf::RoundToInt(pixelRect().width); }
 int Camera::pixelHeight() const { return Mathf::RoundToInt(pixelRect().height); }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
+  if (worldToCamera_) return *worldToCamera_;
   Transform* t = transform();
   if (!t) return Matrix4x4::identity;
   return Matrix4x4::WorldToCamera(ToVec(t->position()), ToQuat(t->rotation()));
 }
+
+void Camera::set_worldToCameraMatrix(const Matrix4x4& m) { worldToCamera_ = m; }
+void Camera::ResetWorldToCameraMatrix() { worldToCamera_.reset(); }
 
 Matrix4x4 Camera::projectionMatrix() const {
   if (projection_) return *projection_;
@@ -171,6 +181,11 @@ void Camera::Render() {
   RenderOne(*this);
 }
 
+namespace GL {
+bool invertCulling() { return state().invertCulling; }
+void set_invertCulling(bool on) { state().invertCulling = on; }
+}  // namespace GL
+
 CameraNotification& Camera::onPreCull() { return state().preCull; }
 CameraNotification& Camera::onPreRender() { return state().preRender; }
 CameraNotification& Camera::onPostRender() { return state().postRender; }
@@ -237,6 +252,53 @@ void Camera::RemovePainter(int id) {
                   painters_.end());
 }
 
+int Camera::AddImageEffect(ImageEffect effect) {
+  const int id = nextEffect_++;
+  if (effect) effects_.emplace_back(id, std::move(effect));
+  return id;
+}
+
+void Camera::RemoveImageEffect(int id) {
+  std::erase_if(effects_, [id](const auto& e) { return e.first == id; });
+}
+
+RenderTexture* Camera::ImageEffectSource() {
+  const int w = std::max(pixelWidth(), 0), h = std::max(pixelHeight(), 0);
+  RenderTexture* rt = effectSource_.get();
+  if (rt && (rt->width() != w || rt->height() != h)) {
+    Object::DestroyImmediate(rt);
+    rt = nullptr;
+  }
+  if (!rt) {
+    rt = RenderTexture::Create(w, h, 24);
+    rt->set_name("ImageEffects " + name());
+    effectSource_ = rt;
+  }
+  return rt;
+}
+
+void Camera::RunImageEffects(RenderTexture* source) {
+  auto effects = effects_;  // an effect may add or remove effects
+  Ref<Camera> self(this);
+  Ref<RenderTexture> from(source);
+  const Ref<RenderTexture> target = targetTexture;
+  bool fromIsTemporary = false;
+  for (size_t i = 0; i < effects.size() && self; ++i) {
+    const bool last = i + 1 == effects.size();
+    RenderTexture* to = last ? target.get() : RenderTexture::GetTemporary(from ? from->width() : 0, from ? from->height() : 0);
+    detail::CallSafely("an image effect", [&] { effects[i].second(from.get(), to); });
+    if (fromIsTemporary && from) RenderTexture::ReleaseTemporary(from.get());
+    from = to;
+    fromIsTemporary = !last;
+  }
+  if (fromIsTemporary && from) RenderTexture::ReleaseTemporary(from.get());
+}
+
+void Camera::OnDestroy() {
+  if (RenderTexture* rt = effectSource_.get()) Object::DestroyImmediate(rt);
+  effectSource_.reset();
+}
+
 void Camera::OnEnable() {
   auto& list = state().enabled;
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
@@ -265,6 +327,16 @@ std::vector<Camera*> Camera::allCameras() {
 
 int Camera::allCamerasCount() { return static_cast<int>(allCameras().size()); }
 
+bool Renderer::isVisible() const {
+  GameObject* go = gameObject();
+  if (!enabled || IsDestroyed() || !go || !go->activeInHierarchy()) return false;
+  const int layer = go->layer();
+  if (layer < 0 || layer >= 32) return false;
+  for (Camera* c : Camera::allCameras())
+    if (c->isActiveAndEnabled() && (static_cast<unsigned>(c->cullingMask) & (1u << layer)) != 0) return true;
+  return false;
+}
+
 namespace detail {
 
 void RenderCameras() {
@@ -280,6 +352,7 @@ void RenderCameras() {
 }
 
 void ResetRender() {
+  ResetQualitySettings();
   state() = CameraState{};
   ResetShaderGlobals();
   ResetRenderSettings();

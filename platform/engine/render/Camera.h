@@ -13,6 +13,10 @@
 // notification handler may render another camera (a nested render); a camera asked to
 // render while it is rendering is refused with an error log.
 //
+// A camera with image effects (AddImageEffect) draws into a texture of its pixel size
+// instead; the effects then run in the order added, each taking the picture so far and
+// writing the next one, the last writing the camera's target (null: the screen).
+//
 // Coordinates: viewport (0, 0) is the bottom left and (1, 1) the top right of the
 // camera's rectangle; screen points are pixels of the target from its bottom left; a
 // point's z is its distance in front of the camera along its forward axis.
@@ -54,6 +58,16 @@ class CameraNotification {
 void RegisterRenderComponents();
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+// Flags of the depth textures a camera makes.
+enum DepthTextureMode : int { DepthTextureNone = 0, DepthTextureDepth = 1, DepthTextureDepthNormals = 2,
+                              DepthTextureMotionVectors = 4 };
+enum class RenderingPath { UsePlayerSettings = -1, VertexLit = 0, Forward = 1, DeferredLighting = 2, DeferredShading = 3 };
+
+// Face culling of every draw: inverted while set (mirrored views).
+namespace GL {
+bool invertCulling();
+void set_invertCulling(bool on);
+}  // namespace GL
 
 class Camera : public Behaviour {
   Z5_COMPONENT(Camera, Behaviour)
@@ -75,6 +89,8 @@ class Camera : public Behaviour {
   Color backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
   Rect rect{0, 0, 1, 1};  // normalised viewport of the target
   Ref<RenderTexture> targetTexture;
+  int depthTextureMode = DepthTextureNone;
+  RenderingPath renderingPath = RenderingPath::UsePlayerSettings;
 
   // The width over the height of the viewport, unless set.
   float aspect() const;
@@ -85,8 +101,10 @@ class Camera : public Behaviour {
   int pixelWidth() const;
   int pixelHeight() const;
 
-  // World to camera space (the camera looks down -z there).
+  // World to camera space (the camera looks down -z there): from the transform, unless set.
   Matrix4x4 worldToCameraMatrix() const;
+  void set_worldToCameraMatrix(const Matrix4x4& m);
+  void ResetWorldToCameraMatrix();
   Matrix4x4 cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
   // From the fields, unless set.
   Matrix4x4 projectionMatrix() const;
@@ -124,8 +142,19 @@ class Camera : public Behaviour {
   int AddPainter(Painter painter);
   void RemovePainter(int id);
 
+  // The post-processing hook: replaces the camera's output (source: what it drew;
+  // destination: where the output goes, null for the screen).
+  using ImageEffect = std::function<void(RenderTexture* source, RenderTexture* destination)>;
+  int AddImageEffect(ImageEffect effect);
+  void RemoveImageEffect(int id);
+  int imageEffectCount() const { return static_cast<int>(effects_.size()); }
+  // What the camera drew into when it has image effects (its pixel size), made when needed.
+  RenderTexture* ImageEffectSource();
+  void RunImageEffects(RenderTexture* source);
+
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
   // Runs the painters over the target (the render step; a painter may add or remove painters).
   void ForEachPainter(Surface& target, const Viewport& viewport);
@@ -141,6 +170,10 @@ class Camera : public Behaviour {
  private:
   std::optional<float> aspect_;
   std::optional<Matrix4x4> projection_;
+  std::optional<Matrix4x4> worldToCamera_;
+  std::vector<std::pair<int, ImageEffect>> effects_;
+  int nextEffect_ = 1;
+  Ref<RenderTexture> effectSource_;
   std::vector<std::pair<int, Painter>> painters_;
   int nextPainter_ = 1;
   int renderCount_ = 0;

@@ -1,0 +1,1 @@
+{"name": "Z6/Water(RealTime Reflection)"}
