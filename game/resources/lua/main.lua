@@ -28,6 +28,7 @@ local tweenDemo = require("lua.demo_tween")
 local chat = require("lua.demo_chat")
 local touchDemo = require("lua.demo_touch")
 local reflectionDemo = require("lua.demo_reflection")
+local publisherButton = require("lua.demo_publisher_button")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -63,6 +64,7 @@ function main()
     gallery.run(Application.persistentDataPath)
     tweenDemo.run()
     reflectionDemo.run(host, function() road.say("main: reflection demo done") end)
+    publisherButton.run()
   end
 
   if secondRun then
