@@ -211,10 +211,13 @@ TEST_F(MenuTest, TheRowOpensToTheRightWhenItFits) {
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(Pos(menu->QVButtonList[i].obj.get()).x, 100.0f + (i + 1) * 96.0f) << i;
   EXPECT_EQ(Pos(menu->qvBackground.get()), glm::vec3(148.0f, 152.0f, 0.0f));
-  // Exactly at the edge still opens to the right: 48 + 3 * 96 + 1632 = 1920.
-  menu->transform()->set_position({1632.0f, 200.0f, 0.0f});
+  // Exactly at the edge still opens to the right: 48 + 3 * 96 + 1584 = 1920.
+  menu->transform()->set_position({1584.0f, 200.0f, 0.0f});
   menu->ShowQVOption();
-  EXPECT_EQ(Pos(menu->QVButtonList[0].obj.get()).x, 1632.0f + 96.0f);
+  EXPECT_EQ(Pos(menu->QVButtonList[0].obj.get()).x, 1584.0f + 96.0f);
+  menu->transform()->set_position({1585.0f, 200.0f, 0.0f});
+  menu->ShowQVOption();
+  EXPECT_EQ(Pos(menu->QVButtonList[0].obj.get()).x, 1585.0f - 3 * 96.0f);
 }
 
 TEST_F(MenuTest, ListWalksStopAtTheFirstMissingOption) {

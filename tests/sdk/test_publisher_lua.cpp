@@ -50,16 +50,17 @@ TEST_F(PublisherScriptTest, FloatingButtonFromAScript) {
     b:OpenMainFrame()
     b:OpenMainFrame()
     out[#out + 1] = b.r
-    b:OnDrag()
-    b:OnClick()
-    b:OnPointDown()
-    b:OnPointUp()
+    b:OnDrag()   -- to (32, 32), the pointer at (0, 0) clamped
+    b:OnClick()  -- only clears the drag
     out[#out + 1] = tostring(b.bDrag)
+    b:OnPointDown()
+    b:OnPointUp()  -- released 32 pixels off on both axes: a tap
+    out[#out + 1] = b.r
     return table.concat(out, " ")
   )lua"),
-            "15 32 32 false nil 15 false");
-  EXPECT_EQ(world::rotation::rorate, 15);
-  EXPECT_EQ(java::Journal::Count(java::StandInKilnPlugin::kQuvanePlatform, "OpenDevLoginPanel"), 2);
+            "15 32 32 false nil 15 false -15");
+  EXPECT_EQ(world::rotation::rorate, -15);
+  EXPECT_EQ(java::Journal::Count(java::StandInKilnPlugin::kQuvanePlatform, "OpenDevLoginPanel"), 3);
 }
 
 TEST_F(PublisherScriptTest, MenuWithAScriptMadeOptionList) {
@@ -127,7 +128,7 @@ TEST_F(PublisherScriptTest, WrongArgumentsRaiseErrors) {
                            "panel.GroupTolva = 3", "panel:RequestShowMsgbox_Confirm({}, nil)"})
     EXPECT_NE(Error(code), "") << code;
   // Values outside the enumerations show nothing.
-  EXPECT_EQ(Text("panel:SwitchTolvaGroup(42) return panel._tolvaGroup"), "42");
+  EXPECT_EQ(Text("panel:SwitchTolvaGroup(42) return tostring(panel._tolvaGroup)"), "42");
 }
 
 }  // namespace

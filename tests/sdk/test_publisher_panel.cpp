@@ -74,7 +74,7 @@ class PanelTest : public PlatformTest {
                            {"ChangePassword", &p->GroupTolva_ChangePassword},
                            {"Info", &p->GroupTolva_Info},
                            {"Main", &p->GroupTolva_Main}})
-      if ((*g)->activeSelf()) out.emplace_back(name);
+      if (*g && (*g)->activeSelf()) out.emplace_back(name);
     return out;
   }
 };
@@ -123,7 +123,7 @@ TEST_F(PanelTest, WithAPlayerIdItShowsTheMainScreenAndCreateAsksBeforeClearing) 
   for (auto* label : {&p->lbTolva_MainAccount, &p->lbTolva_InfoAccount, &p->lbTolva_ChangePasswordAccount})
     EXPECT_EQ(TextOf(*label), AccountLine(id));
   p->coBtnTolvaPCMain(p->btnTolva_SwitchAccount.get());
-  EXPECT_EQ(Screens(p), Names{"Account", "Argeement"});
+  EXPECT_EQ(Screens(p), (Names{"Account", "Argeement"}));
   EXPECT_TRUE(Shown(p->btnTolva_back));
 
   p->toggleTolva_checkArgeement->SetIsOnWithoutNotify(true);
