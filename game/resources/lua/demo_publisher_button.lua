@@ -17,8 +17,16 @@ local function child(parent, name)
   return o
 end
 
+-- A 1 x 1 rectangle: a text label's object.
+local function rectObject(text)
+  local label = TextExtend()
+  label.text = text
+  label.transform.sizeDelta = Vector2(1, 1)
+  return label.gameObject
+end
+
 local function runMenu()
-  local host = GameObject.New("QVMenu")
+  local host = rectObject("QV")
   local menu = host:AddComponent("QVButtonAndMainMenu")
   menu.qvbutton = host
   menu.qvBackground = child(host, "strip")
@@ -27,7 +35,7 @@ local function runMenu()
   local list = {}
   for i, name in ipairs({"login", "web1", "web2"}) do
     local option = QVButtonAndMainMenu.ButtonStruct()
-    option.obj = child(host, name)
+    option.obj = rectObject(name)
     option.enable = i ~= 3
     list[i] = option
   end
