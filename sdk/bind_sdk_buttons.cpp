@@ -159,7 +159,9 @@ void BindPanel(lua::Registrar& r) {
       .Method("doTolvaProcessError", [](P& p, ScriptArray a) { p.doTolvaProcessError(ArgsOf(a)); })
       .Method("coFirstGustLogin", [](P& p) { p.StartCoroutine(p.coFirstGustLogin()); })
       .Method("coTakePhoto", [](P& p) { p.StartCoroutine(p.coTakePhoto()); })
-      .Method("GetNowTimeStamp", [](P&) { return P::GetNowTimeStamp(); });
+      // Called on the class or on a panel.
+      .StaticMethod("GetNowTimeStamp", [] { return P::GetNowTimeStamp(); })
+      .StaticMethod("GetNowTimeStamp", [](P&) { return P::GetNowTimeStamp(); });
 }
 
 // An object path, or null (no object).

@@ -115,9 +115,9 @@ TEST_F(PublisherScriptTest, PanelFromAScript) {
     p:InitEventListener()
     return table.concat(acks, ",") .. "|" .. err .. "|" .. tostring(p.GroupTolva_Main.activeSelf) .. "|" ..
            Panel_Tolva_PC.tolvaStatus .. "|" .. p._tolvaGroup .. "|" .. Panel_Tolva_PC.MsgboxAck.Close .. "|" ..
-           tostring(Panel_Tolva_PC.IsExist) .. "|" .. #p:GetNowTimeStamp()
+           tostring(Panel_Tolva_PC.IsExist) .. "|" .. #p:GetNowTimeStamp() .. #Panel_Tolva_PC.GetNowTimeStamp()
   )lua"),
-            "0,1|錯誤代碼41004-[9]|true|6|2|2|false|10");
+            "0,1|錯誤代碼41004-[9]|true|6|2|2|false|1010");
   Steps(1);
   EXPECT_EQ(Text("return tostring(Panel_Tolva_PC.IsExist) .. ' ' .. Panel_Tolva_PC.tolvaStatus"), "true 0");
 }
