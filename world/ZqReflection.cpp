@@ -96,7 +96,7 @@ void ZqReflection::Awake() {
 
 void ZqReflection::OnEnable() {
   Camera* main = Camera::main();
-  cullingGroup = std::make_unique<engine::CullingGroup>();
+  cullingGroup = std::make_shared<engine::CullingGroup>();
   cullingGroup->set_targetCamera(main);
   if (main) cullingGroup->SetDistanceReferencePoint(main->transform());
   const Vector3 at = mTrans ? ToVec(mTrans->position()) : Vector3();

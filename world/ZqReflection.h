@@ -52,7 +52,7 @@ class ZqReflection : public engine::MonoBehaviour {
   // Source camera's instance id to its reflection camera.
   std::map<int, engine::Ref<engine::Camera>> mCameras;
   std::shared_ptr<engine::CommandBuffer> commandBuffer;
-  std::unique_ptr<engine::CullingGroup> cullingGroup;
+  std::shared_ptr<engine::CullingGroup> cullingGroup;
 
   static bool mIsRendering;
   static const std::string floorShaderName;

@@ -11,6 +11,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/render/CullingGroup.h"
+#include "platform/engine/render/Draws.h"
 #include "platform/engine/render/QualitySettings.h"
 #include "platform/lua/Lua.h"
 #include "world/ParticleRotatate.h"
@@ -51,6 +53,13 @@ void BindEngineValues(lua::Registrar& r) {
       .Field("startRotationX", &ParticleSystem::startRotationX)
       .Field("startRotationY", &ParticleSystem::startRotationY)
       .Field("startRotationZ", &ParticleSystem::startRotationZ);
+  r.Class<CommandBuffer>("CommandBuffer")
+      .Property("name", [](const CommandBuffer& b) { return b.name; })
+      .Property("sizeInBytes", [](const CommandBuffer& b) { return b.sizeInBytes(); });
+  r.Class<CullingGroup>("CullingGroup")
+      .Property("enabled", [](const CullingGroup& g) { return g.enabled; })
+      .Property("targetCamera", [](const CullingGroup& g) { return g.targetCamera(); })
+      .Method("IsVisible", [](const CullingGroup& g, int index) { return g.IsVisible(index); });
 }
 
 void BindEffects(lua::Registrar& r) {
@@ -74,6 +83,8 @@ void BindEffects(lua::Registrar& r) {
       .Property("mRen", [](const Z& z) { return z.mRen.get(); })
       .Property("mTex", [](const Z& z) { return z.mTex.get(); })
       .Property("mTexSize", [](const Z& z) { return z.mTexSize; })
+      .Property("commandBuffer", [](const Z& z) { return z.commandBuffer; })
+      .Property("cullingGroup", [](const Z& z) { return z.cullingGroup; })
       // The reflection cameras, in the order of their source cameras' ids.
       .Property("mCameras", [](const Z& z) {
         std::vector<engine::Camera*> out;

@@ -640,6 +640,13 @@ TEST_F(ReflectionTest, ScriptsReachEveryMember) {
     Record('tex ' .. r.mTexSize .. ' ' .. r.mTex.width .. ' ' .. tostring(mat:GetTexture('_ReflectionTex') == r.mTex) ..
       ' ' .. mat:GetFloat('_ReflectionTint') .. ' ' .. tostring(mat:IsKeywordEnabled('_REALTIME_REFLECTION')) ..
       ' cameras ' .. #r.mCameras)
+    Record('buffer ' .. tostring(r.commandBuffer.sizeInBytes > 0) .. ', group ' ..
+      tostring(r.cullingGroup:IsVisible(0)) .. ' ' .. r.cullingGroup.targetCamera.gameObject.name)
+    GROUP = r.cullingGroup
+    r.enabled = false
+    Record('off: ' .. tostring(r.commandBuffer) .. ' ' .. tostring(r.cullingGroup) .. ' ' ..
+      tostring(GROUP.enabled) .. ' ' .. tostring(GROUP:IsVisible(0)))
+    r.enabled = true
     rotation.SetRorate(-15)
     Record('rate ' .. rotation.rorate)
     local spin = GameObject.New('Spin'):AddComponent('rotation')
@@ -665,6 +672,8 @@ TEST_F(ReflectionTest, ScriptsReachEveryMember) {
       "without material: false",
       "size 128 true true Pool nil",
       "tex 128 128 true 0.25 true cameras 1",
+      "buffer true, group true Camera",
+      "off: nil nil true true",
       "rate -15",
       "grab nil false 0 nil",
       "fx 1 false",
