@@ -161,7 +161,7 @@ void BindPanel(lua::Registrar& r) {
       .Method("coTakePhoto", [](P& p) { p.StartCoroutine(p.coTakePhoto()); })
       // Called on the class or on a panel.
       .StaticMethod("GetNowTimeStamp", [] { return P::GetNowTimeStamp(); })
-      .StaticMethod("GetNowTimeStamp", [](P&) { return P::GetNowTimeStamp(); });
+      .Method("GetNowTimeStamp", [](P&) { return P::GetNowTimeStamp(); });
 }
 
 // An object path, or null (no object).
