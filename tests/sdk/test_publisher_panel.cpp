@@ -3,9 +3,11 @@
 // calls, the message box and its callbacks, the account results, its lifecycle, the
 // reply-waiting routine and its scene data.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Paths.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UIWidgets.h"
@@ -15,6 +17,7 @@
 #include "sdk/Panel_Tolva_PC.h"
 #include "sdk/TolvaFunction.h"
 #include "test_sdk_fixture.h"
+#include "tests/fixtures/ScriptTest.h"
 
 namespace sdk::test {
 namespace {
@@ -371,6 +374,27 @@ TEST_F(PanelTest, SceneDataNamesTheReferencesByPath) {
                    R"({"objects": [{"name": "bad", "components": [{"type": "Panel_Tolva_PC", "fields": {"GroupTolva": 3}}]}]})",
                    "bad.scene", "bad"),
                engine::SceneError);
+}
+
+TEST_F(PanelTest, FirstGuestLoginSavesAScreenShotThenCloses) {
+  const std::filesystem::path root = testfx::ScratchDir("z5panelshot");
+  engine::Paths::SetPersistentData(root.string());
+  P* p = MakePanel();
+  p->StartCoroutine(p->coFirstGustLogin());
+  Steps(2);
+  EXPECT_FALSE(p->gameObject()->activeSelf());
+  std::vector<std::filesystem::path> shots;
+  for (const auto& e : std::filesystem::directory_iterator(root / "ScreenShots")) shots.push_back(e.path());
+  ASSERT_EQ(shots.size(), 1u);
+  // Named by the whole seconds since 1970.
+  EXPECT_EQ(shots[0].extension(), ".png");
+  const std::string stem = shots[0].stem().string();
+  ASSERT_TRUE(!stem.empty() && stem.find_first_not_of("0123456789") == std::string::npos) << stem;
+  const long long now = std::stoll(P::GetNowTimeStamp());
+  EXPECT_LE(now - std::stoll(stem), 5);
+  const std::string bytes = testfx::ReadFile(shots[0]);
+  EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  engine::Paths::SetPersistentData("");
 }
 
 }  // namespace
