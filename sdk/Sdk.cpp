@@ -14,6 +14,7 @@
 #include "sdk/InstagramPlatform.h"
 #include "sdk/MIDasIOSPay.h"
 #include "sdk/MobileMailPlatform.h"
+#include "sdk/Panel_Tolva_PC.h"
 #include "sdk/PermissionManager.h"
 #include "sdk/QVTSDKMessageListener.h"
 #include "sdk/RealTimeVoicePlatform.h"
@@ -86,12 +87,14 @@ void Register() {
   LinkPlatforms();
   lua::Bindings::Add("sdk", &BindSdk);
   RegisterFacade();
+  RegisterPublisherButtons();
 }
 
 void ResetStatics() {
   statics::ResetAll();
   Tolva::ResetStatics();
   ExtendedPlatform::OneStorePassMessage = nullptr;
+  Panel_Tolva_PC::ResetStatics();
   LinkPlatforms();
 }
 

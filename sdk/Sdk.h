@@ -20,4 +20,9 @@ void ResetStatics();
 // The SDK's script surface.
 void BindSdk(lua::Registrar& r);
 
+// The publisher's floating buttons and the PC login panel: their script surface and
+// their component types.
+void BindPublisherButtons(lua::Registrar& r);
+void RegisterPublisherButtons();
+
 }  // namespace sdk

@@ -155,6 +155,7 @@ void BindMidas(lua::Registrar& r) {
 void BindSdk(lua::Registrar& r) {
   BindFacade(r);
   BindMidas(r);
+  BindPublisherButtons(r);
 }
 
 }  // namespace sdk

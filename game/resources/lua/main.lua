@@ -32,6 +32,7 @@ local reflectionDemo = require("lua.demo_reflection")
 local sdfDemo = require("lua.demo_sdf")
 local inputDemo = require("lua.demo_input")
 local nameboardsDemo = require("lua.demo_nameboards")
+local publisherButton = require("lua.demo_publisher_button")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -69,6 +70,7 @@ function main()
     tweenDemo.run()
     reflectionDemo.run(host, function() road.say("main: reflection demo done") end)
     inputDemo.run(host)
+    publisherButton.run()
   end
 
   if secondRun then
