@@ -36,6 +36,8 @@ struct HookSet {
   std::function<bool()> photoMode;
   std::function<bool(engine::GameObject*)> countsAsWorld;
   std::function<void()> screenResolutionChanged;
+  CullingCameraHook cullingCamera;
+  CullingDistanceHook cullingDistance;
 };
 HookSet g_hooks;  // used only after start-up, never from static initialisers
 inline HookSet& set() { return g_hooks; }
@@ -144,6 +146,17 @@ void SetScreenResolutionChanged(std::function<void()> hook) { set().screenResolu
 
 void ScreenResolutionChanged() {
   if (set().screenResolutionChanged) set().screenResolutionChanged();
+void SetCullingManagerHooks(CullingCameraHook camera, CullingDistanceHook distance) {
+  set().cullingCamera = std::move(camera);
+  set().cullingDistance = std::move(distance);
+}
+
+void UpdateCullingCamera(engine::Component* manager, engine::Camera* camera) {
+  if (manager && set().cullingCamera) set().cullingCamera(manager, camera);
+}
+
+void UpdateCullingDistance(engine::Component* manager, float distance, float percentage, float min, float max) {
+  if (manager && set().cullingDistance) set().cullingDistance(manager, distance, percentage, min, max);
 }
 
 void Reset() { set() = HookSet{}; }

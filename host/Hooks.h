@@ -10,6 +10,7 @@
 #include <string>
 
 namespace engine {
+class Camera;
 class Component;
 class GameObject;
 class ObjectTemplate;
@@ -87,6 +88,16 @@ bool CountsAsWorld(engine::GameObject* go);
 // subsystem's backgrounds follow; nothing happens without the hook.
 void SetScreenResolutionChanged(std::function<void()> hook);
 void ScreenResolutionChanged();
+// The culling operations of the scene's grass and instancing managers, for the scene
+// helpers (the world subsystem sets them; without it they do nothing). `manager` is the
+// component found by its type name ("GrassGroupManager", "InstanceGroupManager"); any
+// other component is left alone. The grass manager takes only the distance.
+using CullingCameraHook = std::function<void(engine::Component* manager, engine::Camera* camera)>;
+using CullingDistanceHook =
+    std::function<void(engine::Component* manager, float distance, float percentage, float min, float max)>;
+void SetCullingManagerHooks(CullingCameraHook camera, CullingDistanceHook distance);
+void UpdateCullingCamera(engine::Component* manager, engine::Camera* camera);
+void UpdateCullingDistance(engine::Component* manager, float distance, float percentage, float min, float max);
 
 // Drops every hook (tests).
 void Reset();

@@ -1035,6 +1035,7 @@ void Bind(lua::Registrar& r) {
   BindCapture(r);
   BindTouchRouting(r);
   BindStreaming(r);
+  BindInstancing(r);
 }
 
 void Register() {
@@ -1042,6 +1043,7 @@ void Register() {
   engine::RegisterRenderComponents();
   RegisterComponents();
   RegisterLightingSceneData();
+  RegisterInstancing();
   lua::Bindings::Add("world", [](lua::Registrar& r) { Bind(r); });
   host::hooks::SetGameCameraUpdate([](float dt) { Z6Camera::DoUpdate(dt); });
   host::hooks::SetPhotoCameraUpdate([](float dt) { CaptureCamera::DoUpdate(dt); });
@@ -1066,6 +1068,7 @@ void ResetStatics() {
   Z5QuadTreeObjMgr::ResetStatics();
   SceneLightingManager::ResetStatics();
   LightmapMainLight::ResetStatics();
+  ResetInstancingStatics();
 }
 
 }  // namespace world

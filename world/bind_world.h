@@ -17,4 +17,10 @@ void ResetStatics();
 // The subsystem's script surface.
 void Bind(lua::Registrar& r);
 
+// Instancing and grass (bind_world_instancing.cpp): script surface, scene data and
+// hooks, static state.
+void BindInstancing(lua::Registrar& r);
+void RegisterInstancing();
+void ResetInstancingStatics();
+
 }  // namespace world
