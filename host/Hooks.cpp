@@ -146,6 +146,8 @@ void SetScreenResolutionChanged(std::function<void()> hook) { set().screenResolu
 
 void ScreenResolutionChanged() {
   if (set().screenResolutionChanged) set().screenResolutionChanged();
+}
+
 void SetCullingManagerHooks(CullingCameraHook camera, CullingDistanceHook distance) {
   set().cullingCamera = std::move(camera);
   set().cullingDistance = std::move(distance);
