@@ -28,6 +28,7 @@ local tweenDemo = require("lua.demo_tween")
 local chat = require("lua.demo_chat")
 local touchDemo = require("lua.demo_touch")
 local instancingDemo = require("lua.demo_instancing")
+local sceneHelpers = require("lua.demo_scenehelpers")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -62,6 +63,7 @@ function main()
     worldDemo.run(host, function() road.say("main: world demo done") end)
     gallery.run(Application.persistentDataPath)
     tweenDemo.run()
+    sceneHelpers.run()
   end
 
   if secondRun then
