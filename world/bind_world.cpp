@@ -1036,6 +1036,7 @@ void Bind(lua::Registrar& r) {
   BindTouchRouting(r);
   BindStreaming(r);
   BindInstancing(r);
+  BindMovement(r);
 }
 
 void Register() {
@@ -1069,6 +1070,7 @@ void ResetStatics() {
   SceneLightingManager::ResetStatics();
   LightmapMainLight::ResetStatics();
   ResetInstancingStatics();
+  ResetMovementStatics();
 }
 
 }  // namespace world

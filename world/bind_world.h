@@ -23,4 +23,8 @@ void BindInstancing(lua::Registrar& r);
 void RegisterInstancing();
 void ResetInstancingStatics();
 
+// Movement probes (bind_world_movement.cpp): script surface, static state.
+void BindMovement(lua::Registrar& r);
+void ResetMovementStatics();
+
 }  // namespace world

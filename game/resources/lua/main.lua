@@ -29,6 +29,7 @@ local chat = require("lua.demo_chat")
 local touchDemo = require("lua.demo_touch")
 local instancingDemo = require("lua.demo_instancing")
 local sceneHelpers = require("lua.demo_scenehelpers")
+local movement = require("lua.demo_movement")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -64,6 +65,7 @@ function main()
     gallery.run(Application.persistentDataPath)
     tweenDemo.run()
     sceneHelpers.run()
+    movement.run()
   end
 
   if secondRun then
