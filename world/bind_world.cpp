@@ -1045,6 +1045,7 @@ void Register() {
   RegisterComponents();
   RegisterLightingSceneData();
   RegisterInstancing();
+  RegisterMovement();
   lua::Bindings::Add("world", [](lua::Registrar& r) { Bind(r); });
   host::hooks::SetGameCameraUpdate([](float dt) { Z6Camera::DoUpdate(dt); });
   host::hooks::SetPhotoCameraUpdate([](float dt) { CaptureCamera::DoUpdate(dt); });

@@ -23,8 +23,10 @@ void BindInstancing(lua::Registrar& r);
 void RegisterInstancing();
 void ResetInstancingStatics();
 
-// Movement probes (bind_world_movement.cpp): script surface, static state.
+// Movement probes and paths (bind_world_movement.cpp): script surface, component
+// types, static state.
 void BindMovement(lua::Registrar& r);
+void RegisterMovement();
 void ResetMovementStatics();
 
 }  // namespace world

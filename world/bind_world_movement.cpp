@@ -10,12 +10,18 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/physics/CharacterController.h"
 #include "platform/lua/Lua.h"
+#include "platform/engine/Navigation.h"
+#include "platform/engine/Scene.h"
 #include "world/Z5MoveHelper.h"
+#include "world/Z5NavRunnerTest.h"
+#include "world/Z5PathFind.h"
 #include "world/bind_world.h"
 
 namespace world {
 
 namespace {
+
+void BindPathFinding(lua::Registrar& r);
 
 using engine::Transform;
 using engine::Vector3;
@@ -42,6 +48,12 @@ std::vector<float> Offsets(const lua::Table& offsets) {
     out.push_back(*h);
   }
   return out;
+}
+
+std::tuple<bool, engine::NavMeshPath> PathOf(const Vector3& from, const Vector3& to, int mask) {
+  engine::NavMeshPath path;
+  const bool found = Z5PathFind::GetPath(from, to, mask, path);
+  return {found, path};
 }
 
 std::tuple<float, Vector3> HeightToGround(Transform* t, float castLen, int mask) {
@@ -111,6 +123,33 @@ void BindMovement(lua::Registrar& r) {
       .StaticMethod("AutoRotate", [](Transform* t, float dx, float dy, float dz, float speed) {
         return M::AutoRotate(t, dx, dy, dz, speed);
       });
+  BindPathFinding(r);
+}
+
+namespace {
+void BindPathFinding(lua::Registrar& r) {
+  using engine::NavMeshPath;
+  r.Enum("NavMeshPathStatus", {{"PathComplete", 0}, {"PathPartial", 1}, {"PathInvalid", 2}});
+  r.Class<NavMeshPath>("NavMeshPath")
+      .Constructor<>()
+      .Property("corners", [](const NavMeshPath& p) { return p.corners; })
+      .Property("status", [](const NavMeshPath& p) { return static_cast<int>(p.status); })
+      .Method("ClearCorners", [](NavMeshPath& p) { p.ClearCorners(); });
+  // The path comes back as a second result (an out argument given is not read).
+  r.Class<Z5PathFind>("Z5PathFind")
+      .Constructor<>()
+      .StaticMethod("GetPath", [](const Vector3& from, const Vector3& to, int mask) { return PathOf(from, to, mask); })
+      .StaticMethod("GetPath", [](const Vector3& from, const Vector3& to, int mask, lua::Value) {
+        return PathOf(from, to, mask);
+      });
+  r.Class<engine::NavMeshAgent>("NavMeshAgent").Base<engine::Behaviour>();
+  r.Class<Z5NavRunnerTest>("Z5NavRunnerTest").Base<engine::MonoBehaviour>();
+}
+}  // namespace
+
+void RegisterMovement() {
+  engine::RegisterNavigationComponents();
+  engine::ComponentRegistry::Register<Z5NavRunnerTest>("Z5NavRunnerTest");
 }
 
 void ResetMovementStatics() { Z5MoveHelper::ResetStatics(); }

@@ -193,9 +193,14 @@ TEST_F(MoveHelperTest, ScriptsCallEveryProbeAndGetErrorsForMissingArguments) {
     Record(tostring(Z5MoveHelper.HeroStep(hero.transform, Vector3.zero, 1, -9.8, true, Vector3.zero, cc)))
     Z5MoveHelper.FixedStep(hero.transform, Vector3.New(3, 0, 0), 1, 1, cc)
     Record(Z5MoveHelper.AutoRotate(t, 1, 0, 0, 1):ToString())
+    local found, path = Z5PathFind.GetPath(Vector3.zero, Vector3.New(3, 0, 0), -1)
+    local found2, path2 = Z5PathFind.GetPath(Vector3.zero, Vector3.New(3, 0, 0), 1, NavMeshPath.New())
+    Record(tostring(found) .. ' ' .. path.status .. ' ' .. #path.corners .. ' ' .. tostring(found2) .. ' ' .. path2.status)
   )");
   EXPECT_EQ(Records(), (std::vector<std::string>{"2.00 1.00", "falsetrue", "truefalsetruetruetruetruetruetruetrue",
-                                                 "(0.00, 2.00, 0.00)", "(0.00, 2.00, 1.00)", "4", "(1.00, 0.00, 0.00)"}));
+                                                 "(0.00, 2.00, 0.00)", "(0.00, 2.00, 1.00)", "4", "(1.00, 0.00, 0.00)",
+                                                 // no navigation mesh is baked here
+                                                 "false 2 0 false 2"}));
   struct Case {
     std::string code, error;
   } cases[] = {

@@ -1,6 +1,7 @@
 -- The demo's movement page: the scripts probe a small yard far from the rest of the
 -- scene (ground, a wall and a ceiling slab) through Z5MoveHelper and step a character
--- controller over it: it falls to the ground, walks into the wall and stops.
+-- controller over it: it falls to the ground, walks into the wall and stops. No
+-- navigation mesh is baked, so a path asked for is not found.
 --
 --   local movement = require("lua.demo_movement")
 --   movement.run()
@@ -37,20 +38,23 @@ function movement.run()
 
   local h, n = Z5MoveHelper.GetHeightToGround(t, 10, ALL, Vector3.zero)
   say(string.format("height to the ground %.2f, normal %s", h, n:ToString()))
-  local p = t.position
-  say("wall before a point 3 ahead: " .. tostring(Z5MoveHelper.WallDetection(t, p.x, p.y, p.z + 3, 10, ALL, { 0, 1 })) ..
-    ", before one 5 ahead: " .. tostring(Z5MoveHelper.WallDetection(t, p.x, p.y, p.z + 5, 10, ALL, { 0, 1 })))
   say("under the ceiling: " .. tostring(Z5MoveHelper.CheckPointUnderCeil(ORIGIN.x - 5, 0.5, ORIGIN.z, ALL)) ..
     ", in the open: " .. tostring(Z5MoveHelper.CheckPointUnderCeil(ORIGIN.x + 5, 0.5, ORIGIN.z, ALL)))
 
   local flags = Z5MoveHelper.HeroStep(t, Vector3.New(0, -5, 0), 0, 0, false, Vector3.zero, cc)
   say(string.format("fell to y %.2f, flags %d", t.position.y, flags))
+  local p = t.position
+  say("wall before a point 3 ahead: " .. tostring(Z5MoveHelper.WallDetection(t, p.x, p.y, p.z + 3, 10, ALL, { 0, 1 })) ..
+    ", before one 5 ahead: " .. tostring(Z5MoveHelper.WallDetection(t, p.x, p.y, p.z + 5, 10, ALL, { 0, 1 })))
   flags = Z5MoveHelper.HeroStep(t, Vector3.New(0, 0, 10), 0, 0, false, Vector3.zero, cc)
   say(string.format("walked to z %.2f, flags %d", t.position.z - ORIGIN.z, flags))
   local l = Z5MoveHelper.AutoRotate(t, 1, 0, 0, 0)
   local f = Z5MoveHelper.GenFollowPosition(t, 2, 180, 0, 0)
   say("the right in local space " .. l:ToString() .. string.format(", follow point 2 behind at z %.2f",
     f.z - ORIGIN.z))
+
+  local found, path = Z5PathFind.GetPath(t.position, ORIGIN, -1)
+  say("a navigation path: " .. tostring(found) .. ", status " .. path.status .. ", corners " .. #path.corners)
 
   Object.Destroy(hero)
   for _, go in ipairs(yard) do Object.Destroy(go) end

@@ -50,8 +50,8 @@ function helpers.run()
   local tx, ty, tz = Z5Util.GetTeleportPosition(90, 2, 1, 5, 1)
   say("teleport point " .. f3(tx, ty, tz))
   Z5Util.SetPosition(child, tx, ty, tz)
-  say("same place within the bounds: " .. tostring(Z5Util.JudgeSamePos4(child.transform, 3.5, 8, 1.5)) ..
-    ", " .. tostring(Z5Util.JudgeSamePos4(child.transform, 3.5, 8.01, 1.5)))
+  say("same place within the bounds: " .. tostring(Z5Util.JudgeSamePos4(child.transform, 3.4, 7.9, 1.4)) ..
+    ", " .. tostring(Z5Util.JudgeSamePos4(child.transform, 3.4, 8.1, 1.4)))
 
   local ok, err = pcall(Z5Util.GetPosition, nil)
   say("a missing object: " .. (ok and "no error" or tostring(err)))
