@@ -2,6 +2,7 @@
 // what scripts check of the groups and the grass, GrassInteractive's names, the device's
 // instancing capability and the frame's draws; their scene data and the host's hooks.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,33 @@ void BindDraws(lua::Registrar& r) {
       .StaticProperty("frameDrawCount", [] { return engine::Graphics::FrameDrawCount(); });
 }
 
+// Placements from scripts: each one 16 numbers, row by row (as in the scene data).
+std::vector<engine::Matrix4x4> MatricesOf(const std::vector<std::vector<float>>& rows) {
+  std::vector<engine::Matrix4x4> out;
+  out.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].size() != 16)
+      lua::RaiseError("InstanceGroup.Init: placement " + std::to_string(i + 1) + " has " +
+                      std::to_string(rows[i].size()) + " numbers, not 16");
+    engine::Matrix4x4 m;
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 4; ++col) m(row, col) = rows[i][static_cast<size_t>(row * 4 + col)];
+    out.push_back(m);
+  }
+  return out;
+}
+
 void BindGroups(lua::Registrar& r) {
   using G = InstanceGroup;
   r.Class<G>("InstanceGroup")
       .Base<engine::MonoBehaviour>()
+      .Method("Init",
+              [](G& g, engine::Mesh* mesh, engine::Material* material, std::vector<engine::Vector4> lightmapST,
+                 int lightmapIndex, int instanceCount, std::vector<std::vector<float>> mat44,
+                 std::optional<std::vector<engine::Vector4>> boundingSphere) {
+                g.Init(mesh, material, std::move(lightmapST), lightmapIndex, instanceCount, MatricesOf(mat44),
+                       boundingSphere ? std::move(*boundingSphere) : std::vector<engine::Vector4>{});
+              })
       .Property("instanceCount", [](const G& g) { return g.instanceCount; })
       .Property("mesh", [](const G& g) { return g.mesh.get(); })
       .Property("realMaterial", [](const G& g) { return g.realMaterial.get(); })

@@ -677,6 +677,28 @@ TEST_F(InstancingTest, ScriptsDriveTheManagersAndReadWhatIsDrawn) {
                                                 "1 of 2, cull false; MeshInstanced x1 at 0 0 10", "true false"));
 }
 
+TEST_F(InstancingTest, ScriptsAuthorAGroup) {
+  engine::Shader::Create("Z5General/Rock");
+  engine::Shader* instanced = engine::Shader::Create("Z5General/Rock(instanced)");
+  StartLua();
+  Run(R"(
+    local g = GameObject("Authored"):AddComponent("InstanceGroup")  -- the empty group switches it off
+    local mat = Material.New(Shader.Find("Z5General/Rock"))
+    local at = {1, 0, 0, 4,  0, 1, 0, 5,  0, 0, 1, 6,  0, 0, 0, 1}
+    g:Init(nil, mat, {Vector4(1, 1, 0, 0)}, -1, 1, {at})
+    Record(tostring(g.realMaterial.shader.name) .. " " .. tostring(g.originalMaterial ~= nil) .. " " .. g.instanceCount)
+    local ok, err = pcall(function() g:Init(nil, mat, {}, -1, 1, {{1, 2, 3}}, {}) end)
+    Record(tostring(ok) .. " " .. tostring(string.find(err, "placement 1 has 3 numbers", 1, true) ~= nil))
+  )");
+  EXPECT_THAT(Records(), ::testing::ElementsAre("Z5General/Rock(instanced) true 1", "false true"));
+  InstanceGroup* g = engine::GameObject::FindObjectOfType<InstanceGroup>(true);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->realMaterial->shader.get(), instanced);
+  ASSERT_EQ(g->mat44.size(), 1u);
+  EXPECT_EQ(PositionOf(g->mat44[0]), Vector3(4, 5, 6));
+  EXPECT_TRUE(g->packedSpheres.empty());
+}
+
 TEST_F(InstancingTest, TheHostsHooksReachBothManagers) {
   MakeGroups({{{0, 0, 10}}});
   engine::GameObject* go = engine::GameObject::Create("Grass");

@@ -89,6 +89,13 @@ function instancing.run(host)
       else
         bender.enabled = false
         say(string.format("walk over; the grass keyword is %s", tostring(Shader.IsKeywordEnabled("_PLAYER_INTERACTIVE_ON"))))
+        -- What the scene helpers do on a camera change: retarget both managers and set their distances.
+        manager:UpdateCullingCamera(Camera.main)
+        grass:UpdateCullingCamera(Camera.main)
+        manager:UpdateCullingDistance(400, 0.25, 50, 300)
+        grass:UpdateCullingDistance(400)
+        say(string.format("culling retargeted to %s and %s, distances set to 100 and 120",
+          manager.mainCamera.gameObject.name, grass.mainCamera.gameObject.name))
       end
     end)
   end
