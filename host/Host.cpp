@@ -11,6 +11,7 @@
 #include "host/Z5ListenerAdapter.h"
 #include "host/Z5Platform.h"
 #include "host/Z5UILuaScriptLoadingProgress.h"
+#include "host/Z5Util.h"
 #include "host/Z6IOSUtil.h"
 #include "host/ShareManager.h"
 #include "host/UMPush.h"
@@ -61,6 +62,7 @@ void ResetStatics() {
   Z5ShareManager::ResetStatics();
   UMPush::ResetStatics();
   Z5InputManager::ResetStatics();
+  Z5Util::ResetStatics();
   hooks::Reset();
   OutLog::Clear();
 }

@@ -43,6 +43,8 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Texture.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/UIEvents.h"
 #include "platform/lua/Lua.h"
 
@@ -622,8 +624,132 @@ void BindTouch(lua::Registrar& r) { BindInputManager(r); }
 void RegisterTouchComponents() { Z5InitialScene::RegisterComponent(); }
 
 void BindSceneHelpers(lua::Registrar& r) {
-  r.Class<Z5Util>("Z5Util").Constructor<>().StaticMethod("SetScreenResolutionChanged",
-                                                         [] { Z5Util::SetScreenResolutionChanged(); });
+  using engine::Component;
+  using engine::GameObject;
+  using engine::Transform;
+  using U = Z5Util;
+  using GO = GameObject*;
+  r.Class<Z5Util>("Z5Util")
+      .Constructor<>()
+      .StaticProperty("bProjectorShadowOptimized", [] { return U::bProjectorShadowOptimized; },
+                      [](bool on) { U::bProjectorShadowOptimized = on; })
+      .StaticProperty("bUIResolutionOptimized", [] { return U::bUIResolutionOptimized; },
+                      [](bool on) { U::bUIResolutionOptimized = on; })
+      .StaticProperty("hitInfo", [] { return U::hitInfo; },
+                      [](const engine::RaycastHit& hit) { U::hitInfo = hit; })
+      // world values
+      .StaticMethod("SetPosition", [](GO go, float x, float y, float z) { U::SetPosition(go, x, y, z); })
+      .StaticMethod("SetPosition", [](GO go, GO source) { U::SetPosition(go, source); })
+      .StaticMethod("GetPosition", [](GO go) { return U::GetPosition(go); })
+      .StaticMethod("SetRotation", [](GO go, GO source) { U::SetRotation(go, source); })
+      .StaticMethod("CopyPosAndRot", [](GO d, GO s) { U::CopyPosAndRot(d, s); })
+      .StaticMethod("GetEulerAngles", [](GO go) { return U::GetEulerAngles(go); })
+      .StaticMethod("GetEulerAnglesY", [](GO go) { return U::GetEulerAnglesY(go); })
+      .StaticMethod("GetLossyScale", [](GO go) { return U::GetLossyScale(go); })
+      .StaticMethod("GetRight", [](GO go) { return U::GetRight(go); })
+      .StaticMethod("GetForward", [](GO go) { return U::GetForward(go); })
+      .StaticMethod("SetForward", [](GO go, float x, float y, float z) { U::SetForward(go, x, y, z); })
+      .StaticMethod("CopyForward", [](GO d, GO s) { U::CopyForward(d, s); })
+      .StaticMethod("SetLookAt", [](GO go, GO target) { U::SetLookAt(go, target); })
+      // local values
+      .StaticMethod("SetLocalPosition", [](GO go, float x, float y, float z) { U::SetLocalPosition(go, x, y, z); })
+      .StaticMethod("SetLocalPosition", [](GO go, GO source) { U::SetLocalPosition(go, source); })
+      .StaticMethod("GetLocalPosition", [](GO go) { return U::GetLocalPosition(go); })
+      .StaticMethod("SetChildLocalPosition",
+                    [](GO go, int index, float x, float y, float z) { U::SetChildLocalPosition(go, index, x, y, z); })
+      .StaticMethod("CopyLocalPosAndLocalRot", [](GO d, GO s) { U::CopyLocalPosAndLocalRot(d, s); })
+      .StaticMethod("SetLocalScale", [](GO go, float x, float y, float z) { U::SetLocalScale(go, x, y, z); })
+      .StaticMethod("SetLocalScale", [](GO go, GO source) { U::SetLocalScale(go, source); })
+      .StaticMethod("SetLocalScale1", [](GO go, float s) { U::SetLocalScale1(go, s); })
+      .StaticMethod("GetLocalScale", [](GO go) { return U::GetLocalScale(go); })
+      .StaticMethod("GetLocalEulerAnglesY", [](GO go) { return U::GetLocalEulerAnglesY(go); })
+      .StaticMethod("SetLocalRotation", [](GO go, float x, float y, float z) { U::SetLocalRotation(go, x, y, z); })
+      .StaticMethod("SetLocalRotation", [](GO go, GO source) { U::SetLocalRotation(go, source); })
+      .StaticMethod("SetLocalRotationIdentity", [](GO go) { U::SetLocalRotationIdentity(go); })
+      .StaticMethod("TransformReset", [](GO go) { U::TransformReset(go); })
+      // on transforms
+      .StaticMethod("SetPositionT", [](Transform* t, float x, float y, float z) { U::SetPositionT(t, x, y, z); })
+      .StaticMethod("GetPositionT", [](Transform* t) { return U::GetPositionT(t); })
+      .StaticMethod("SetLocalPositionT",
+                    [](Transform* t, float x, float y, float z) { U::SetLocalPositionT(t, x, y, z); })
+      .StaticMethod("GetLocalPositionT", [](Transform* t) { return U::GetLocalPositionT(t); })
+      .StaticMethod("SetLocalScaleT", [](Transform* t, float x, float y, float z) { U::SetLocalScaleT(t, x, y, z); })
+      .StaticMethod("SetLocalScaleT1", [](Transform* t, float s) { U::SetLocalScaleT1(t, s); })
+      .StaticMethod("CopyLocalPosRotT", [](Transform* d, Transform* s) { U::CopyLocalPosRotT(d, s); })
+      // rectangle transforms
+      .StaticMethod("GetAnchoredPosition", [](GO go) { return U::GetAnchoredPosition(go); })
+      .StaticMethod("SetAnchoredPosition", [](GO go, float x, float y) { U::SetAnchoredPosition(go, x, y); })
+      .StaticMethod("SetAnchoredPosition", [](GO go, GO source) { U::SetAnchoredPosition(go, source); })
+      .StaticMethod("GetPivot", [](GO go) { return U::GetPivot(go); })
+      .StaticMethod("SetPivot", [](GO go, float x, float y) { U::SetPivot(go, x, y); })
+      .StaticMethod("SetPivot", [](GO go, GO source) { U::SetPivot(go, source); })
+      .StaticMethod("GetAnchorMax", [](GO go) { return U::GetAnchorMax(go); })
+      .StaticMethod("SetAnchorMax", [](GO go, float x, float y) { U::SetAnchorMax(go, x, y); })
+      .StaticMethod("SetAnchorMax", [](GO go, GO source) { U::SetAnchorMax(go, source); })
+      .StaticMethod("GetAnchorMin", [](GO go) { return U::GetAnchorMin(go); })
+      .StaticMethod("SetAnchorMin", [](GO go, float x, float y) { U::SetAnchorMin(go, x, y); })
+      .StaticMethod("SetAnchorMin", [](GO go, GO source) { U::SetAnchorMin(go, source); })
+      .StaticMethod("GetSizeDelta", [](GO go) { return U::GetSizeDelta(go); })
+      .StaticMethod("SetSizeDelta", [](GO go, float x, float y) { U::SetSizeDelta(go, x, y); })
+      .StaticMethod("SetSizeDelta", [](GO go, GO source) { U::SetSizeDelta(go, source); })
+      .StaticMethod("SetOffsetMin", [](GO go, float x, float y) { U::SetOffsetMin(go, x, y); })
+      .StaticMethod("SetOffsetMax", [](GO go, float x, float y) { U::SetOffsetMax(go, x, y); })
+      .StaticMethod("IsRectTransform", [](GO go) { return U::IsRectTransform(go); })
+      .StaticMethod("GetWidgetSizeAnchorDelta", [](GO go) { return U::GetWidgetSizeAnchorDelta(go); })
+      // hierarchy
+      .StaticMethod("SetParent", [](GO child, GO parent, bool stays) { U::SetParent(child, parent, stays); })
+      .StaticMethod("SetName", [](GO go, std::string name) { U::SetName(go, name); })
+      .StaticMethod("GetName", [](GO go) { return U::GetName(go); })
+      .StaticMethod("GetChildCount", [](GO go) { return U::GetChildCount(go); })
+      .StaticMethod("GetChild", [](GO go, int index) { return U::GetChild(go, index); })
+      .StaticMethod("TransformFind", [](GO go, std::string path) { return U::TransformFind(go, path); })
+      .StaticMethod("FindChildByName", [](Transform* t, std::string name) { return U::FindChildByName(t, name); })
+      .StaticMethod("FindSceneObjectByNameAndTag",
+                    [](std::string name, std::string tag) { return U::FindSceneObjectByNameAndTag(name, tag); })
+      .StaticMethod("SetAsLastSibling", [](GO go) { U::SetAsLastSibling(go); })
+      .StaticMethod("SetAsFirstSibling", [](GO go) { U::SetAsFirstSibling(go); })
+      .StaticMethod("SetSiblingIndex", [](GO go, int index) { U::SetSiblingIndex(go, index); })
+      .StaticMethod("GetSiblingIndex", [](GO go) { return U::GetSiblingIndex(go); })
+      // interface colours
+      .StaticMethod("GetUIImageColor", [](Component* c) { return U::GetUIImageColor(c); })
+      .StaticMethod("SetUIImageColor",
+                    [](Component* c, float r_, float g, float b, float a) { U::SetUIImageColor(c, r_, g, b, a); })
+      .StaticMethod("GetUIRawImageColor", [](Component* c) { return U::GetUIRawImageColor(c); })
+      .StaticMethod("SetUIRawImageColor",
+                    [](Component* c, float r_, float g, float b, float a) { U::SetUIRawImageColor(c, r_, g, b, a); })
+      .StaticMethod("GetUITextColor", [](Component* c) { return U::GetUITextColor(c); })
+      .StaticMethod("SetUITextColor",
+                    [](Component* c, float r_, float g, float b, float a) { U::SetUITextColor(c, r_, g, b, a); })
+      // others
+      .StaticMethod("GetShaderName", [](GO go) { return U::GetShaderName(go); })
+      .StaticMethod("GetTeleportPosition", [](float yaw, float distance, float x, float y, float z) {
+        return U::GetTeleportPosition(yaw, distance, x, y, z);
+      })
+      .StaticMethod("SetBehaviourEnabled", [](Component* c, bool on) { U::SetBehaviourEnabled(c, on); })
+      .StaticMethod("SetComponentsEnabled",
+                    [](GO go, std::string type, bool on) { U::SetComponentsEnabled(go, type, on); })
+      .StaticMethod("SetCapsuleColliderSize", [](Component* c, float centerHeight, float height, float radius) {
+        U::SetCapsuleColliderSize(c, centerHeight, height, radius);
+      })
+      .StaticMethod("GetTextureFromPath",
+                    [](lua::Path path, int w, int h) { return U::GetTextureFromPath(path, w, h); })
+      .StaticMethod("JudgeSamePos3", [](Transform* t, float x, float y, float z) { return U::JudgeSamePos3(t, x, y, z); })
+      .StaticMethod("JudgeSamePos4", [](Transform* t, float x, float y, float z) { return U::JudgeSamePos4(t, x, y, z); })
+      .StaticMethod("SetScreenResolutionChanged", [] { U::SetScreenResolutionChanged(); })
+      .StaticMethod("SetCameraMountRotateRound", [](GO mount, float x, float y, float z, float dx, float dy) {
+        U::SetCameraMountRotateRound(mount, x, y, z, dx, dy);
+      })
+      .StaticMethod("CalOffsetAngle", [](GO mount, float fx, float fy, float fz, float rx, float ry, float rz) {
+        return U::CalOffsetAngle(mount, fx, fy, fz, rx, ry, rz);
+      })
+      // nil (or nothing) is the main camera
+      .StaticMethod("SetCurrentCamera", [](engine::Camera* camera) { U::SetCurrentCamera(camera); })
+      .StaticMethod("SetCurrentCamera", [](GO go) { U::SetCurrentCamera(go); })
+      .StaticMethod("SetCurrentCamera", [] { U::SetCurrentCamera(static_cast<engine::Camera*>(nullptr)); })
+      .StaticMethod("SetInstacedGroupsActive", [](bool active) { U::SetInstacedGroupsActive(active); })
+      .StaticMethod("SetInstacedGroupsCullingDistance", [](float distance, float percentage, float min, float max) {
+        U::SetInstacedGroupsCullingDistance(distance, percentage, min, max);
+      });
 }
 
 }  // namespace host

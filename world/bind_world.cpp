@@ -1039,6 +1039,7 @@ void Bind(lua::Registrar& r) {
   BindInstancing(r);
   BindReflection(r);
   BindNameBoards(r);
+  BindMovement(r);
 }
 
 void Register() {
@@ -1049,6 +1050,7 @@ void Register() {
   RegisterInstancing();
   RegisterReflection();
   RegisterNameBoards();
+  RegisterMovement();
   lua::Bindings::Add("world", [](lua::Registrar& r) { Bind(r); });
   host::hooks::SetGameCameraUpdate([](float dt) { Z6Camera::DoUpdate(dt); });
   host::hooks::SetPhotoCameraUpdate([](float dt) { CaptureCamera::DoUpdate(dt); });
@@ -1075,6 +1077,7 @@ void ResetStatics() {
   LightmapMainLight::ResetStatics();
   ResetInstancingStatics();
   ResetReflectionStatics();
+  ResetMovementStatics();
 }
 
 }  // namespace world

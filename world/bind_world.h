@@ -27,4 +27,10 @@ void BindReflection(lua::Registrar& r);
 void RegisterReflection();
 void ResetReflectionStatics();
 
+// Movement probes and paths (bind_world_movement.cpp): script surface, component
+// types, static state.
+void BindMovement(lua::Registrar& r);
+void RegisterMovement();
+void ResetMovementStatics();
+
 }  // namespace world

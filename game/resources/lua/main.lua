@@ -33,6 +33,8 @@ local sdfDemo = require("lua.demo_sdf")
 local inputDemo = require("lua.demo_input")
 local nameboardsDemo = require("lua.demo_nameboards")
 local publisherButton = require("lua.demo_publisher_button")
+local sceneHelpers = require("lua.demo_scenehelpers")
+local movement = require("lua.demo_movement")
 
 function main()
   local host = Z5GameMain.GetInstance()
@@ -71,6 +73,8 @@ function main()
     reflectionDemo.run(host, function() road.say("main: reflection demo done") end)
     inputDemo.run(host)
     publisherButton.run()
+    sceneHelpers.run()
+    movement.run()
   end
 
   if secondRun then
