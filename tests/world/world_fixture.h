@@ -26,6 +26,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/render/Camera.h"
+#include "ui/bind_ui.h"
 #include "platform/lua/Lua.h"
 #include "tests/fixtures/ScriptTest.h"
 #include "world/Z6Camera.h"
@@ -115,7 +116,9 @@ class WorldTest : public ::testing::Test {
     dir = testfx::ScratchDir("z5_world");
     engine::Paths::SetPersistentData(dir.string());
     lua::Bindings::Clear();
+    // As the player does: world classes derive from ui ones.
     host::Register();
+    ui::Register();
     world::Register();
     engine::GameObject::Create("HostFrames")->AddComponent<HostFrames>();
   }
