@@ -103,6 +103,28 @@ void Z5ListenerAdapter::RemoveListener(engine::UIEventBase* event, const lua::Fu
 
 void Z5ListenerAdapter::ReleaseSelfIfEmpty() const { CheckNotCleared(); }
 
+void Z5ListenerAdapter::ReleaseOwnedFunctions(engine::UIEventBase* event, std::vector<lua::Function>& funcs) noexcept {
+  Z5ListenerAdapter* adapter = GetInstanceWithoutCreation();
+  if (adapter && adapter->IsCleared()) adapter = nullptr;
+  std::vector<lua::Function> owned = std::move(funcs);
+  funcs.clear();
+  for (lua::Function& f : owned) {
+    try {
+      if (adapter && f && event && !event->IsDestroyed()) adapter->RemoveListener(event, f);
+    } catch (const lua::Error& e) {
+      engine::Debug::LogException(e.what());
+    }
+    f.Release();
+  }
+  if (adapter) {
+    try {
+      adapter->ReleaseSelfIfEmpty();
+    } catch (const lua::Error& e) {
+      engine::Debug::LogException(e.what());
+    }
+  }
+}
+
 void Z5ListenerAdapter::OnDestroy() { Clear(); }
 
 void Z5ListenerAdapter::Clear() noexcept {

@@ -53,6 +53,10 @@ class Z5ListenerAdapter : public engine::MonoBehaviour {
   // cleared.
   void RemoveListener(engine::UIEventBase* event, const lua::Function& func);
   void ReleaseSelf() {}
+  // Takes `funcs` (each bound to `event` by its owner) off the live adapter, when
+  // there is one and the event is alive, and releases them; `funcs` ends empty.
+  // Errors are logged, never thrown (owners call this while being destroyed).
+  static void ReleaseOwnedFunctions(engine::UIEventBase* event, std::vector<lua::Function>& funcs) noexcept;
   // "func_pairs null" once cleared; else nothing.
   void ReleaseSelfIfEmpty() const;
 

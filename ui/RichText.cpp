@@ -566,25 +566,7 @@ void RichText::RegisterClickFunc(lua::Function func) {
 }
 
 void RichText::Clear() {
-  host::Z5ListenerAdapter* adapter = host::Z5ListenerAdapter::GetInstanceWithoutCreation();
-  if (adapter && adapter->IsCleared()) adapter = nullptr;
-  std::vector<lua::Function> funcs = std::move(lua_funcs);
-  lua_funcs.clear();
-  for (lua::Function& f : funcs) {
-    try {
-      if (adapter && f && !m_OnHrefClick.IsDestroyed()) adapter->RemoveListener(&m_OnHrefClick, f);
-    } catch (const lua::Error& e) {
-      engine::Debug::LogException(e.what());
-    }
-    f.Release();
-  }
-  if (adapter) {
-    try {
-      adapter->ReleaseSelfIfEmpty();
-    } catch (const lua::Error& e) {
-      engine::Debug::LogException(e.what());
-    }
-  }
+  host::Z5ListenerAdapter::ReleaseOwnedFunctions(&m_OnHrefClick, lua_funcs);
 }
 
 void RichText::OnDestroy() {
