@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <array>
@@ -71,14 +72,54 @@ std::string PathKey(const std::string& path) {
   return p.lexically_normal().string();
 }
 
-// A read-only zip source on an open regular file: positioned reads, so that reading and
-// seeking cost no stream of its own and no system call beyond the reads. It owns the
-// descriptor. An empty file is no archive, as for libzip's own file sources.
+// A read-only zip source on an open regular file: positioned reads, so that seeking
+// costs no system call, and small reads served from one block read ahead (the headers
+// and directory records libzip reads piece by piece). It owns the descriptor. An empty
+// file is no archive, as for libzip's own file sources.
 struct FileSource {
+  static constexpr zip_uint64_t kBlock = 8192;
+  FileSource(int f, zip_uint64_t n) : fd(f), size(n) {}
   int fd;
   zip_uint64_t size;
   zip_uint64_t at = 0;
-  zip_error_t error;
+  zip_error_t error{};
+  std::unique_ptr<char[]> block;
+  zip_uint64_t blockAt = 0, blockLen = 0;
+
+  // Reads `len` bytes at `from` (fewer at the end of the file); -1 with the error set.
+  zip_int64_t ReadAt(char* out, zip_uint64_t len, zip_uint64_t from) {
+    zip_uint64_t got = 0;
+    while (got < len) {
+      ssize_t n = ::pread(fd, out + got, len - got, static_cast<off_t>(from + got));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        zip_error_set(&error, ZIP_ER_READ, errno);
+        return -1;
+      }
+      if (n == 0) break;
+      got += static_cast<zip_uint64_t>(n);
+    }
+    return static_cast<zip_int64_t>(got);
+  }
+  zip_int64_t Read(char* out, zip_uint64_t len) {
+    len = std::min(len, size - std::min(at, size));
+    if (len >= kBlock) {
+      zip_int64_t n = ReadAt(out, len, at);
+      if (n > 0) at += static_cast<zip_uint64_t>(n);
+      return n;
+    }
+    if (at < blockAt || at + len > blockAt + blockLen) {
+      if (!block) block = std::make_unique<char[]>(kBlock);
+      zip_int64_t n = ReadAt(block.get(), std::min(kBlock, size - at), at);
+      if (n < 0) return -1;
+      blockAt = at;
+      blockLen = static_cast<zip_uint64_t>(n);
+    }
+    const zip_uint64_t n = std::min(len, blockAt + blockLen - at);
+    std::memcpy(out, block.get() + (at - blockAt), n);
+    at += n;
+    return static_cast<zip_int64_t>(n);
+  }
 };
 
 zip_int64_t FileSourceCall(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
@@ -87,22 +128,8 @@ zip_int64_t FileSourceCall(void* userdata, void* data, zip_uint64_t len, zip_sou
     case ZIP_SOURCE_OPEN:
       s->at = 0;
       return 0;
-    case ZIP_SOURCE_READ: {
-      len = std::min(len, s->size - std::min(s->at, s->size));
-      zip_uint64_t got = 0;
-      while (got < len) {
-        ssize_t n = ::pread(s->fd, static_cast<char*>(data) + got, len - got, static_cast<off_t>(s->at + got));
-        if (n < 0) {
-          if (errno == EINTR) continue;
-          zip_error_set(&s->error, ZIP_ER_READ, errno);
-          return -1;
-        }
-        if (n == 0) break;
-        got += static_cast<zip_uint64_t>(n);
-      }
-      s->at += got;
-      return static_cast<zip_int64_t>(got);
-    }
+    case ZIP_SOURCE_READ:
+      return s->Read(static_cast<char*>(data), len);
     case ZIP_SOURCE_CLOSE:
       return 0;
     case ZIP_SOURCE_STAT: {
@@ -141,7 +168,7 @@ zip_int64_t FileSourceCall(void* userdata, void* data, zip_uint64_t len, zip_sou
 // The archive in the open file `fd` of `size` bytes, taking the descriptor (closed on
 // failure too); null with the libzip error code in `code`.
 ::zip* OpenArchive(int fd, zip_uint64_t size, int& code) {
-  auto* s = new FileSource{fd, size, 0, {}};
+  auto* s = new FileSource(fd, size);
   zip_error_init(&s->error);
   zip_error_t ze;
   zip_error_init(&ze);
