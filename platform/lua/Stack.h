@@ -477,15 +477,15 @@ struct Stack<std::pair<A, B>> {
 namespace detail {
 template <class T>
 T* ReadObject(lua_State* L, int idx, bool allowNull) {
-  int t = lua_type(L, idx);
-  if (t == LUA_TNIL || t == LUA_TNONE) {
-    if (allowNull) return nullptr;
+  Box* b = ToBox(L, idx);  // null for nil and absent values too
+  void* p = b ? CastBox(b, TagOf<T>()) : nullptr;
+  if (!p) [[unlikely]] {
+    if (!b && allowNull) {
+      int t = lua_type(L, idx);
+      if (t == LUA_TNIL || t == LUA_TNONE) return nullptr;
+    }
     ThrowClassMismatch(L, idx, TagOf<T>(), TypeIdName<T>());
   }
-  Box* b = ToBox(L, idx);
-  void* p = b ? CastBox(b, TagOf<T>()) : nullptr;
-  if (!p) [[unlikely]]
-    ThrowClassMismatch(L, idx, TagOf<T>(), TypeIdName<T>());
   if (b->Destroyed()) [[unlikely]] {
     if (allowNull) return nullptr;
     ThrowDestroyed(L, idx, TagOf<T>(), TypeIdName<T>());
