@@ -63,6 +63,21 @@ void Z5AssetBundleLoader::OnDestroy() {
 
 // ---- names, paths and the bundle list ----
 
+namespace {
+bool IsKey(std::string_view name) {
+  for (char c : name)
+    if ((c >= 'A' && c <= 'Z') || c == '/') return false;
+  return true;
+}
+}  // namespace
+
+const std::string& Z5AssetBundleLoader::KeyOf(const std::string& bundleName, std::string& scratch) const {
+  if (IsKey(bundleName)) return bundleName;
+  if (auto it = keyMemo_.find(bundleName); it != keyMemo_.end()) return it->second;
+  if (keyMemo_.size() < kMaxKeyMemo) return keyMemo_.emplace(bundleName, BundleKey(bundleName)).first->second;
+  return scratch = BundleKey(bundleName);
+}
+
 std::string Z5AssetBundleLoader::BundleKey(std::string_view bundleName) {
   std::string key(bundleName);
   for (char& c : key) {
@@ -87,7 +102,12 @@ std::optional<std::string> Z5AssetBundleLoader::GetFullLoadABPath(const std::str
     engine::Debug::LogError("refused bundle name: " + Shown(bundleName));
     return std::nullopt;
   }
-  return (std::filesystem::path(engine::Paths::StreamingAssets()) / "AssetBundles" / bundleName).string();
+  // <streaming assets>/AssetBundles/<name>, joined as paths join (a safe name is relative).
+  std::string path = engine::Paths::StreamingAssets();
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += "AssetBundles/";
+  path += bundleName;
+  return path;
 }
 
 Z5AssetBundleLoader::ListCounts Z5AssetBundleLoader::ParseBundleList(
@@ -159,6 +179,12 @@ std::string Z5AssetBundleLoader::handleResPath(const std::string& resPath) const
   return resPath + ".prefab";
 }
 
+const std::string& Z5AssetBundleLoader::ResPathOf(const std::string& resPath, std::string& scratch) const {
+  if (resPath.find('.') == std::string::npos) return scratch = handleResPath(resPath);
+  if (StartsWith(resPath, "common")) engine::Debug::LogError("res path error shoud not start with common");
+  return resPath;
+}
+
 std::vector<std::string> Z5AssetBundleLoader::GetAllDependencies(const std::string& bundleName) const {
   engine::AssetBundleManifest* m = abManifest.get();
   if (!m) return {};
@@ -223,7 +249,9 @@ engine::AssetBundle* Z5AssetBundleLoader::CachedBundle(const std::string& bundle
 }
 
 void Z5AssetBundleLoader::addABRef(const std::string& bundleName, const std::string&) {
-  std::string key = BundleKey(bundleName);
+  // Counts only: nothing here runs other code, so the names are used in place.
+  std::string scratch, depScratch;
+  const std::string& key = KeyOf(bundleName, scratch);
   auto bump = [&](const std::string& k) {
     auto it = refCountMap.find(k);
     if (it == refCountMap.end())
@@ -232,15 +260,44 @@ void Z5AssetBundleLoader::addABRef(const std::string& bundleName, const std::str
       ++it->second;
   };
   bump(key);
-  for (const std::string& d : GetAllDependencies(key)) bump(d);
+  engine::AssetBundleManifest* m = abManifest.get();
+  if (const std::vector<std::string>* deps = m ? m->AllDependenciesOf(key) : nullptr)
+    for (const std::string& d : *deps) bump(KeyOf(d, depScratch));
 }
 
 void Z5AssetBundleLoader::UnLoadAssetBundle(const std::string& bundleName, const std::string&) {
-  std::string key = BundleKey(bundleName);
-  if (key == kShaderBundle || !refCountMap.contains(key)) return;
-  std::vector<std::string> deps = GetAllDependencies(key);
-  Decrement(key);
-  for (const std::string& d : deps)
+  std::string scratch, depScratch;
+  const std::string& key = KeyOf(bundleName, scratch);
+  auto own = refCountMap.find(key);
+  if (key == kShaderBundle || own == refCountMap.end()) return;
+  engine::AssetBundleManifest* m = abManifest.get();
+  const std::vector<std::string>* deps = m ? m->AllDependenciesOf(key) : nullptr;
+  const std::size_t count = deps ? deps->size() : 0;
+  // Counts that stay above zero drop in place: nothing is unloaded and nothing else runs.
+  // From the first count that would reach zero on, the walk goes on with copies, for an
+  // unload runs other code (which may change the names, the list or the manifest).
+  std::size_t next = 0;
+  const bool keyDone = own->second > 1;
+  if (keyDone) {
+    --own->second;
+    for (; next < count; ++next) {
+      const std::string& d = KeyOf((*deps)[next], depScratch);
+      if (d == kShaderBundle) continue;
+      auto it = refCountMap.find(d);
+      if (it == refCountMap.end()) continue;
+      if (it->second <= 1) break;
+      --it->second;
+    }
+    if (next == count) return;
+  }
+  std::vector<std::string> rest;
+  rest.reserve(count - next);
+  for (std::size_t i = next; i < count; ++i) rest.push_back(BundleKey((*deps)[i]));
+  if (!keyDone) {
+    const std::string owned = key;
+    Decrement(owned);
+  }
+  for (const std::string& d : rest)
     if (d != kShaderBundle && refCountMap.contains(d)) Decrement(d);
 }
 
@@ -390,17 +447,21 @@ engine::AssetBundle* Z5AssetBundleLoader::LoadAssetBundle(const std::string& bun
 }
 
 engine::Object* Z5AssetBundleLoader::LoadAsset(const std::string& resPath) {
-  const std::string path = handleResPath(resPath);
-  auto listed = resAbMap.find(path);
+  std::string pathScratch, keyScratch;
+  const std::string& given = ResPathOf(resPath, pathScratch);
+  auto listed = resAbMap.find(given);
   if (listed == resAbMap.end()) return nullptr;
-  const std::string key = BundleKey(listed->second);
-  if (auto c = resInAbCache.find(key); c != resInAbCache.end()) {
-    if (auto o = c->second.find(path); o != c->second.end() && o->second) {
+  const std::string& givenKey = KeyOf(listed->second, keyScratch);
+  if (auto c = resInAbCache.find(givenKey); c != resInAbCache.end()) {
+    if (auto o = c->second.find(given); o != c->second.end() && o->second) {
       Object* cached = o->second.get();
-      addABRef(key);
+      addABRef(givenKey);
       return cached;
     }
   }
+  // Loading runs other code: from here on the names are copies.
+  const std::string path = given;
+  const std::string key = givenKey;
   addABRef(key);
   AssetBundle* bundle = LoadAssetBundle(key);
   if (!bundle) return nullptr;
@@ -452,7 +513,8 @@ engine::AssetBundle* Z5AssetBundleLoader::LoadAssetBunleByResPath(const std::str
 }
 
 void Z5AssetBundleLoader::UnLoadAsset(const std::string& resPath) {
-  const std::string path = handleResPath(resPath);
+  std::string scratch;
+  const std::string& path = ResPathOf(resPath, scratch);
   auto listed = resAbMap.find(path);
   if (listed == resAbMap.end()) return;
   UnLoadAssetBundle(listed->second);

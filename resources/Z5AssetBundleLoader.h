@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/OrderedMap.h"
@@ -133,6 +134,12 @@ class Z5AssetBundleLoader : public engine::MonoBehaviour {
   float delay = 0.1f;
 
  private:
+  // handleResPath without a copy: `resPath` itself when it is used as given, else the
+  // chosen name in `scratch`.
+  const std::string& ResPathOf(const std::string& resPath, std::string& scratch) const;
+  // BundleKey without a copy: the name itself when it is a key already, else its key from
+  // a bounded memo (or in `scratch` once the memo is full). Valid while the name lives.
+  const std::string& KeyOf(const std::string& bundleName, std::string& scratch) const;
   void Decrement(const std::string& key);
   void UnloadEntry(const std::string& key);
   void ReadBundleList();
@@ -144,6 +151,11 @@ class Z5AssetBundleLoader : public engine::MonoBehaviour {
   // on what it left.
   void AbandonAsyncLoad(const std::string& path);
   void AbandonBundleLoad(const std::string& key, std::uint64_t loadId);
+
+  // Bundle names and their keys, for names that are not keys already; entries are never
+  // dropped, so what KeyOf hands out stays valid.
+  mutable std::unordered_map<std::string, std::string> keyMemo_;
+  static constexpr std::size_t kMaxKeyMemo = 4096;
 
   engine::Routine unLoadAsssetC();
   engine::Routine LoadAssetAsync(std::string resPath);

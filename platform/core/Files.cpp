@@ -217,7 +217,7 @@ bool IsRelativeName(std::string_view name) {
   return true;
 }
 
-int OpenRegularFile(const std::string& path, std::error_code& ec) {
+int OpenRegularFile(const std::string& path, std::error_code& ec, std::uint64_t* size) {
   ec.clear();
   const auto missing = std::make_error_code(std::errc::no_such_file_or_directory);
   if (!NamesFile(path)) {
@@ -238,8 +238,10 @@ int OpenRegularFile(const std::string& path, std::error_code& ec) {
     ec = missing;
     return -1;
   }
-  int fl = ::fcntl(fd.fd, F_GETFL);
-  if (fl >= 0) ::fcntl(fd.fd, F_SETFL, fl & ~O_NONBLOCK);
+  // Of the status flags that F_SETFL sets, the open gave O_NONBLOCK only: clearing them
+  // all clears it (the access mode is not among them).
+  ::fcntl(fd.fd, F_SETFL, 0);
+  if (size) *size = static_cast<std::uint64_t>(st.st_size);
   return fd.release();
 }
 

@@ -31,8 +31,9 @@ std::error_code ReadFile(const std::string& path, std::size_t maxBytes, std::str
 
 // Opens the regular file at `path` for reading (blocking reads, close-on-exec) and
 // returns its descriptor, or -1 with `ec` set as ReadFile fails. The open itself never
-// blocks: a FIFO or a device is refused before anything waits on it.
-int OpenRegularFile(const std::string& path, std::error_code& ec);
+// blocks: a FIFO or a device is refused before anything waits on it. `size`, when given,
+// gets the file's size at the open.
+int OpenRegularFile(const std::string& path, std::error_code& ec, std::uint64_t* size = nullptr);
 
 // Opens the file at `path` for writing, made (0666 less the umask) when missing, and
 // emptied unless `append`; returns its descriptor (blocking writes, close-on-exec), or

@@ -3,6 +3,9 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -47,11 +50,140 @@ std::vector<AssetBundle*>& openBundles() {
   return list;
 }
 
+// An absolute path already in its normal form: no empty, "." or ".." part, no
+// separator at the end.
+bool IsNormalAbsolute(std::string_view p) {
+  if (p.size() < 2 || p.front() != '/' || p.back() == '/') return false;
+  for (size_t start = 1; start <= p.size();) {
+    size_t end = p.find('/', start);
+    if (end == std::string_view::npos) end = p.size();
+    std::string_view part = p.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 std::string PathKey(const std::string& path) {
+  if (IsNormalAbsolute(path)) return path;
   std::error_code ec;
   std::filesystem::path p = std::filesystem::absolute(path, ec);
   if (ec) p = path;
   return p.lexically_normal().string();
+}
+
+// A read-only zip source on an open regular file: positioned reads, so that seeking
+// costs no system call, and small reads served from one block read ahead (the headers
+// and directory records libzip reads piece by piece). It owns the descriptor. An empty
+// file is no archive, as for libzip's own file sources.
+struct FileSource {
+  static constexpr zip_uint64_t kBlock = 8192;
+  FileSource(int f, zip_uint64_t n) : fd(f), size(n) {}
+  int fd;
+  zip_uint64_t size;
+  zip_uint64_t at = 0;
+  zip_error_t error{};
+  std::unique_ptr<char[]> block;
+  zip_uint64_t blockAt = 0, blockLen = 0;
+
+  // Reads `len` bytes at `from` (fewer at the end of the file); -1 with the error set.
+  zip_int64_t ReadAt(char* out, zip_uint64_t len, zip_uint64_t from) {
+    zip_uint64_t got = 0;
+    while (got < len) {
+      ssize_t n = ::pread(fd, out + got, len - got, static_cast<off_t>(from + got));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        zip_error_set(&error, ZIP_ER_READ, errno);
+        return -1;
+      }
+      if (n == 0) break;
+      got += static_cast<zip_uint64_t>(n);
+    }
+    return static_cast<zip_int64_t>(got);
+  }
+  zip_int64_t Read(char* out, zip_uint64_t len) {
+    len = std::min(len, size - std::min(at, size));
+    if (len >= kBlock) {
+      zip_int64_t n = ReadAt(out, len, at);
+      if (n > 0) at += static_cast<zip_uint64_t>(n);
+      return n;
+    }
+    if (at < blockAt || at + len > blockAt + blockLen) {
+      if (!block) block = std::make_unique<char[]>(kBlock);
+      zip_int64_t n = ReadAt(block.get(), std::min(kBlock, size - at), at);
+      if (n < 0) return -1;
+      blockAt = at;
+      blockLen = static_cast<zip_uint64_t>(n);
+    }
+    const zip_uint64_t n = std::min(len, blockAt + blockLen - at);
+    std::memcpy(out, block.get() + (at - blockAt), n);
+    at += n;
+    return static_cast<zip_int64_t>(n);
+  }
+};
+
+zip_int64_t FileSourceCall(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+  auto* s = static_cast<FileSource*>(userdata);
+  switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+      s->at = 0;
+      return 0;
+    case ZIP_SOURCE_READ:
+      return s->Read(static_cast<char*>(data), len);
+    case ZIP_SOURCE_CLOSE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &s->error);
+      if (!st) return -1;
+      zip_stat_init(st);
+      st->size = s->size;
+      st->valid |= ZIP_STAT_SIZE;
+      return sizeof(*st);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&s->error, data, len);
+    case ZIP_SOURCE_FREE:
+      ::close(s->fd);
+      zip_error_fini(&s->error);
+      delete s;
+      return 0;
+    case ZIP_SOURCE_SEEK: {
+      zip_int64_t to = zip_source_seek_compute_offset(s->at, s->size, data, len, &s->error);
+      if (to < 0) return -1;
+      s->at = static_cast<zip_uint64_t>(to);
+      return 0;
+    }
+    case ZIP_SOURCE_TELL:
+      return static_cast<zip_int64_t>(s->at);
+    case ZIP_SOURCE_SUPPORTS:
+      return ZIP_SOURCE_SUPPORTS_SEEKABLE | ZIP_SOURCE_MAKE_COMMAND_BITMASK(ZIP_SOURCE_ACCEPT_EMPTY);
+    case ZIP_SOURCE_ACCEPT_EMPTY:
+      return 0;
+    default:
+      zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
+// The archive in the open file `fd` of `size` bytes, taking the descriptor (closed on
+// failure too); null with the libzip error code in `code`.
+::zip* OpenArchive(int fd, zip_uint64_t size, int& code) {
+  auto* s = new FileSource(fd, size);
+  zip_error_init(&s->error);
+  zip_error_t ze;
+  zip_error_init(&ze);
+  zip_source_t* src = zip_source_function_create(&FileSourceCall, s, &ze);
+  ::zip* archive = nullptr;
+  if (!src) {
+    ::close(fd);
+    zip_error_fini(&s->error);
+    delete s;
+  } else if (!(archive = zip_open_from_source(src, ZIP_RDONLY, &ze))) {
+    zip_source_free(src);  // closes the file
+  }
+  code = zip_error_code_zip(&ze);
+  zip_error_fini(&ze);
+  return archive;
 }
 
 AssetBundle* OpenBundleAt(const std::string& key) {
@@ -83,6 +215,113 @@ unsigned char Byte(const nlohmann::json& v) {
   if (d > 255.0) return 255;
   return static_cast<unsigned char>(d);
 }
+
+// What an index lists, read as the JSON parser's events come (no document is built). It
+// reads the text as an object does: a key given twice counts as its last value, keys
+// inside other values count for nothing; nesting deeper than the JSON bound stops it.
+class IndexReader {
+ public:
+  struct Asset {
+    std::string name, type;
+  };
+  // The assets, when the text is an object whose "assets" is a list of objects with
+  // text "name" and "type"; the bundle's name when "bundle" is a text.
+  bool Read(std::string_view text) {
+    if (!nlohmann::json::sax_parse(text.begin(), text.end(), this)) return false;
+    return list_ == List::Array && listOk_;
+  }
+  std::vector<Asset>& assets() { return assets_; }
+  const std::optional<std::string>& bundle() const { return bundle_; }
+
+  // ---- the parser's events ----
+  bool null() { return Value(nullptr); }
+  bool boolean(bool) { return Value(nullptr); }
+  bool number_integer(nlohmann::json::number_integer_t) { return Value(nullptr); }
+  bool number_unsigned(nlohmann::json::number_unsigned_t) { return Value(nullptr); }
+  bool number_float(nlohmann::json::number_float_t, const std::string&) { return Value(nullptr); }
+  bool string(std::string& s) { return Value(&s); }
+  bool binary(nlohmann::json::binary_t&) { return Value(nullptr); }
+  bool start_object(std::size_t) { return Open(true); }
+  bool start_array(std::size_t) { return Open(false); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(std::string& k) {
+    if (depth_ == 1) {
+      rootKey_ = k == "assets" ? Key::Assets : k == "bundle" ? Key::Bundle : Key::Other;
+    } else if (depth_ == 3 && inAsset_) {
+      assetKey_ = k == "name" ? Key::Name : k == "type" ? Key::Type : Key::Other;
+    }
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) { return false; }
+
+ private:
+  enum class Key { Other, Assets, Bundle, Name, Type };
+  enum class List { Absent, Array, Other };
+  // A text field of an asset: its last value, when that is a text.
+  struct Field {
+    bool text = false;
+    std::string value;
+  };
+
+  // A scalar (`s` for a text) or the start of a container (`container`) at the current place.
+  bool Place(std::string* s, bool container, bool object) {
+    if (depth_ == 0) return container && object;  // the index is an object
+    if (depth_ == 1) {
+      if (rootKey_ == Key::Assets) {
+        assets_.clear();
+        listOk_ = true;
+        list_ = container && !object ? List::Array : List::Other;
+        inList_ = list_ == List::Array;
+      } else if (rootKey_ == Key::Bundle) {
+        if (s)
+          bundle_ = std::move(*s);
+        else
+          bundle_.reset();
+      }
+    } else if (depth_ == 2 && inList_) {
+      inAsset_ = container && object;
+      if (!inAsset_) listOk_ = false;
+      name_ = {};
+      type_ = {};
+      assetKey_ = Key::Other;
+    } else if (depth_ == 3 && inAsset_) {
+      Field* f = assetKey_ == Key::Name ? &name_ : assetKey_ == Key::Type ? &type_ : nullptr;
+      if (f) {
+        f->text = s != nullptr;
+        if (s) f->value = std::move(*s);
+      }
+    }
+    return true;
+  }
+  bool Value(std::string* s) { return Place(s, false, false); }
+  bool Open(bool object) {
+    if (!Place(nullptr, true, object)) return false;
+    return ++depth_ <= core::kMaxJsonDepth;
+  }
+  bool Close() {
+    --depth_;
+    if (depth_ == 1) {
+      inList_ = false;
+    } else if (depth_ == 2 && inAsset_) {
+      inAsset_ = false;
+      if (name_.text && type_.text)
+        assets_.push_back({std::move(name_.value), std::move(type_.value)});
+      else
+        listOk_ = false;
+    }
+    return true;
+  }
+
+  std::size_t depth_ = 0;
+  Key rootKey_ = Key::Other, assetKey_ = Key::Other;
+  List list_ = List::Absent;
+  bool listOk_ = false;
+  bool inList_ = false, inAsset_ = false;
+  Field name_, type_;
+  std::vector<Asset> assets_;
+  std::optional<std::string> bundle_;
+};
 
 int Size(const nlohmann::json& j, const char* key) {
   auto it = j.find(key);
@@ -171,6 +410,11 @@ std::vector<std::string> AssetBundleManifest::GetAllDependencies(const std::stri
   return it == entries_.end() ? std::vector<std::string>{} : it->second.all;
 }
 
+const std::vector<std::string>* AssetBundleManifest::AllDependenciesOf(const std::string& bundle) const {
+  auto it = entries_.find(bundle);
+  return it == entries_.end() ? nullptr : &it->second.all;
+}
+
 std::vector<std::string> AssetBundleManifest::GetDirectDependencies(const std::string& bundle) const {
   auto it = entries_.find(bundle);
   return it == entries_.end() ? std::vector<std::string>{} : it->second.direct;
@@ -251,15 +495,15 @@ AssetBundle* AssetBundle::LoadFromFile(const std::string& path) {
     }
     // A regular file only, opened without waiting on a FIFO or a device.
     std::error_code ec;
-    int fd = core::files::OpenRegularFile(key, ec);
+    std::uint64_t size = 0;
+    int fd = core::files::OpenRegularFile(key, ec, &size);
     if (fd < 0) {
       Debug::LogError("Unable to open archive file: " + path);
       return nullptr;
     }
     int err = 0;
-    ::zip* archive = zip_fdopen(fd, 0, &err);
+    ::zip* archive = OpenArchive(fd, size, err);
     if (!archive) {
-      ::close(fd);
       zip_error_t ze;
       zip_error_init_with_code(&ze, err);
       Debug::LogError("Failed to read data for the AssetBundle '" + path + "': " + zip_error_strerror(&ze));
@@ -319,22 +563,17 @@ bool AssetBundle::ReadIndex(std::string& why) {
   std::string text;
   if (!ReadEntry(indexEntry, text, std::min(kMaxIndexBytes, MaxEntryBytes()), why)) return false;
   why = "no valid index";
-  nlohmann::json j = ParseOutside(text);
-  if (!j.is_object()) return false;
-  auto assets = j.find("assets");
-  if (assets == j.end() || !assets->is_array()) return false;
-  if (auto b = j.find("bundle"); b != j.end() && b->is_string()) bundleName_ = b->get<std::string>();
-  for (auto& a : *assets) {
-    if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || !a.contains("type") ||
-        !a["type"].is_string())
-      return false;
-    std::string name = a["name"].get<std::string>();
-    std::optional<AssetKind> kind = AssetKindFromName(a["type"].get<std::string>());
+  IndexReader index;
+  if (!index.Read(text)) return false;
+  if (index.bundle()) bundleName_ = *index.bundle();
+  entries_.reserve(index.assets().size());
+  for (IndexReader::Asset& a : index.assets()) {
+    std::optional<AssetKind> kind = AssetKindFromName(a.type);
     if (!kind) return false;
-    zip_int64_t idx = zip_name_locate(zip_, name.c_str(), 0);
+    zip_int64_t idx = zip_name_locate(zip_, a.name.c_str(), 0);
     if (idx < 0) return false;
-    byName_.emplace(name, entries_.size());
-    entries_.push_back({std::move(name), *kind, idx});
+    byName_.emplace(a.name, entries_.size());
+    entries_.push_back({std::move(a.name), *kind, idx});
   }
   if (bundleName_.empty()) bundleName_ = std::filesystem::path(path_).filename().string();
   return true;
@@ -380,7 +619,7 @@ bool AssetBundle::ReadEntry(const Entry& e, std::string& out, std::uint64_t maxB
 }
 
 const AssetBundle::Entry* AssetBundle::FindEntry(std::string_view name) const {
-  auto it = byName_.find(std::string(name));
+  auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : &entries_[it->second];
 }
 
@@ -459,11 +698,12 @@ void AssetBundle::DestroyNow() { Unload(false); }
 
 Object* AssetBundle::Decode(const Entry& e, const std::string& bytes) {
   const std::string objectName = AssetObjectName(e.name);
-  const std::string where = "AssetBundle '" + bundleName_ + "': " + e.name;
+  // The asset as log lines name it (made only for a line).
+  auto where = [&] { return "AssetBundle '" + bundleName_ + "': " + e.name; };
   auto json = [&]() -> nlohmann::json {
     nlohmann::json j = ParseOutside(bytes);
     if (!j.is_object()) {
-      Debug::LogError(where + ": not a JSON object");
+      Debug::LogError(where() + ": not a JSON object");
       return nullptr;
     }
     return j;
@@ -478,7 +718,7 @@ Object* AssetBundle::Decode(const Entry& e, const std::string& bytes) {
         auto templ = std::make_shared<const ObjectTemplate>(ObjectTemplate::FromText(bytes, path_ + ":" + e.name));
         return TemplateAsset::Create(objectName, std::move(templ));
       } catch (const std::exception& ex) {
-        Debug::LogError(where + ": " + ex.what());
+        Debug::LogError(where() + ": " + ex.what());
         return nullptr;
       }
     }
@@ -514,11 +754,11 @@ Object* AssetBundle::Decode(const Entry& e, const std::string& bytes) {
       if (format == image::ImageFormat::Png || format == image::ImageFormat::Jpeg) {
         // Decoded when its pixels are first used; the size comes from the header.
         if (!image::ReadSize(bytes, w, h)) {
-          Debug::LogError(where + ": the image header does not read");
+          Debug::LogError(where() + ": the image header does not read");
           return nullptr;
         }
         if (w > image::MaxWidth() || h > image::MaxHeight()) {
-          Debug::LogError(where + ": the image is " + std::to_string(w) + " x " + std::to_string(h) +
+          Debug::LogError(where() + ": the image is " + std::to_string(w) + " x " + std::to_string(h) +
                           ", over the size cap");
           return nullptr;
         }
@@ -562,7 +802,7 @@ Object* AssetBundle::Decode(const Entry& e, const std::string& bytes) {
       std::string error;
       ScriptableObject* o = DataAssetRegistry::Make(bytes, error);
       if (!o) {
-        Debug::LogError(where + ": " + error);
+        Debug::LogError(where() + ": " + error);
         return nullptr;
       }
       o->set_name(objectName);
@@ -570,7 +810,7 @@ Object* AssetBundle::Decode(const Entry& e, const std::string& bytes) {
     }
     case AssetKind::Manifest: {
       try {
-        AssetBundleManifest* m = AssetBundleManifest::FromJson(bytes, where);
+        AssetBundleManifest* m = AssetBundleManifest::FromJson(bytes, where());
         return m;
       } catch (const std::exception& ex) {
         Debug::LogError(ex.what());

@@ -32,6 +32,7 @@
 // its own bound fail the read, logged; malformed JSON in any entry fails that asset.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,9 @@ class AssetBundleManifest : public Object {
   // Direct and indirect dependencies, in the manifest's order; empty for an unknown name.
   std::vector<std::string> GetAllDependencies(const std::string& bundle) const;
   std::vector<std::string> GetDirectDependencies(const std::string& bundle) const;
+  // GetAllDependencies without a copy, valid while the manifest lives; null for an
+  // unknown name.
+  const std::vector<std::string>* AllDependenciesOf(const std::string& bundle) const;
 
  private:
   struct Entry {
@@ -200,7 +204,12 @@ class AssetBundle : public Object {
   std::string bundleName_;
   ::zip* zip_;
   std::vector<Entry> entries_;
-  std::unordered_map<std::string, size_t> byName_;
+  // Looked up by any text, without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> byName_;
   std::unordered_map<std::string, Ref<Object>> loaded_;
   int entryReads_ = 0;
 };

@@ -138,12 +138,17 @@ struct Invoker {
 template <class F, Kind K, class R, class... P>
 int Thunk(lua_State* L) {
   using Ps = Params<P...>;
-  F& f = *static_cast<F*>(lua_touserdata(L, lua_upvalueindex(1)));
   const int n = lua_gettop(L);
   if (n < Ps::kMin || n > Ps::kMax) [[unlikely]]
     RaiseCountError(L, n, Ps::kMin, Ps::kMax, K);
   try {
-    return Invoker<F, R, P...>::Run(L, f, std::index_sequence_for<P...>{});
+    if constexpr (F::kStateless) {
+      F f{};  // nothing to read from the closure
+      return Invoker<F, R, P...>::Run(L, f, std::index_sequence_for<P...>{});
+    } else {
+      F& f = *static_cast<F*>(lua_touserdata(L, lua_upvalueindex(1)));
+      return Invoker<F, R, P...>::Run(L, f, std::index_sequence_for<P...>{});
+    }
   } catch (const ArgError& e) {
     RaiseArgError(L, e, K);
   } catch (const std::exception& e) {
@@ -154,6 +159,8 @@ int Thunk(lua_State* L) {
 // std::invoke as a callable, so member pointers and lambdas share one Invoker.
 template <class F>
 struct Callable {
+  // A lambda that captures nothing: any instance is the bound one.
+  static constexpr bool kStateless = std::is_empty_v<F> && std::is_default_constructible_v<F>;
   F f;
   template <class... A>
   decltype(auto) operator()(A&&... a) {

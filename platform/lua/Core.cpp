@@ -145,6 +145,16 @@ int MessageHandler(lua_State* L) {
   return 1;
 }
 
+bool Core::EndCall(int status) {
+  const bool ok = status == LUA_OK;
+  if (!ok) {
+    ReportError(callThread, status, "script callback");
+    lua_settop(callThread, 1);
+  }
+  if (closePending && !InEntry()) CloseCore(this);
+  return ok;
+}
+
 std::string ReportError(lua_State* L, int status, const char* what) {
   Core* core = CoreOf(L);
   std::string msg;

@@ -23,8 +23,8 @@ struct ClassRecord;
 struct Core : std::enable_shared_from_this<Core> {
   lua_State* L = nullptr;
   bool alive = false;
-  int depth = 0;              // native -> Lua entries in progress
-  bool closePending = false;  // Close() asked for while depth > 0
+  int depth = 0;              // native -> Lua entries in progress (beside a call on the call thread)
+  bool closePending = false;  // Close() asked for while in an entry
 
   // Registry references whose last handle went away; given back on the main thread.
   std::mutex deadMutex;
@@ -34,9 +34,18 @@ struct Core : std::enable_shared_from_this<Core> {
   std::string lastTraceback;  // written by the message handler
 
   // A thread kept for calls from native code, with the message handler at slot 1;
-  // busy while such a call runs (nested calls then use the main thread's stack).
+  // busy while such a call runs (nested calls then use the main thread's stack). A busy
+  // call thread counts as an entry.
   lua_State* callThread = nullptr;
   bool callBusy = false;
+
+  bool InEntry() const { return depth > 0 || callBusy; }
+  // A call may take the call thread straight away: open, the thread free, no reference
+  // to give back first.
+  bool CallThreadFree() const { return alive && !callBusy && !hasDead.load(std::memory_order_acquire); }
+  // After a call on the call thread that failed or during which Close() was asked for:
+  // reports the error, clears the thread, closes when no entry is left; false on error.
+  bool EndCall(int status);
 
   // Bound classes of this state, by type tag and by script name.
   std::unordered_map<const void*, std::unique_ptr<ClassRecord>> classes;
@@ -165,7 +174,7 @@ class Entry {
  public:
   explicit Entry(Core* c) : core_(c) { ++core_->depth; }
   ~Entry() {
-    if (--core_->depth == 0 && core_->closePending) [[unlikely]]
+    if (--core_->depth == 0 && core_->closePending && !core_->callBusy) [[unlikely]]
       CloseCore(core_);
   }
   Entry(const Entry&) = delete;

@@ -111,7 +111,7 @@ class Function {
   // Protected call, results dropped. False when absent, released, closed, or the
   // call raised an error (logged as an exception with the traceback).
   template <class... A>
-  bool Call(A&&... args) const;
+  [[gnu::always_inline]] inline bool Call(A&&... args) const;
   template <class... A>
   bool operator()(A&&... args) const {
     return Call(std::forward<A>(args)...);
@@ -143,6 +143,9 @@ class Function {
  private:
   template <class... A>
   int PushCall(lua_State* L, A&&... args) const;
+  // Call() when the call thread cannot be taken straight away.
+  template <class... A>
+  bool CallSlow(A&&... args) const;
 
   std::shared_ptr<detail::RefBlock> block_;
 };

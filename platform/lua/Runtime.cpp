@@ -335,7 +335,7 @@ void Runtime::Close() {
   if (cancel_) cancel_->store(true);
   if (worker_.joinable()) worker_.join();
   if (!core_->L) return;
-  if (core_->depth > 0) {
+  if (core_->InEntry()) {
     std::lock_guard<std::mutex> lock(core_->deadMutex);
     core_->alive = false;
     core_->closePending = true;

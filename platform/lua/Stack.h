@@ -198,11 +198,9 @@ struct Stack<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   }
   static bool Is(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TNUMBER; }
   static F Get(lua_State* L, int idx) {
-    int isnum = 0;
-    lua_Number n = lua_tonumberx(L, idx, &isnum);
-    if (!isnum || lua_type(L, idx) != LUA_TNUMBER) [[unlikely]]
+    if (lua_type(L, idx) != LUA_TNUMBER) [[unlikely]]
       detail::ThrowMismatch(L, idx, "number");
-    return static_cast<F>(n);
+    return static_cast<F>(lua_tonumberx(L, idx, nullptr));
   }
 };
 
@@ -479,15 +477,15 @@ struct Stack<std::pair<A, B>> {
 namespace detail {
 template <class T>
 T* ReadObject(lua_State* L, int idx, bool allowNull) {
-  int t = lua_type(L, idx);
-  if (t == LUA_TNIL || t == LUA_TNONE) {
-    if (allowNull) return nullptr;
+  Box* b = ToBox(L, idx);  // null for nil and absent values too
+  void* p = b ? CastBox(b, TagOf<T>()) : nullptr;
+  if (!p) [[unlikely]] {
+    if (!b && allowNull) {
+      int t = lua_type(L, idx);
+      if (t == LUA_TNIL || t == LUA_TNONE) return nullptr;
+    }
     ThrowClassMismatch(L, idx, TagOf<T>(), TypeIdName<T>());
   }
-  Box* b = ToBox(L, idx);
-  void* p = b ? CastBox(b, TagOf<T>()) : nullptr;
-  if (!p) [[unlikely]]
-    ThrowClassMismatch(L, idx, TagOf<T>(), TypeIdName<T>());
   if (b->Destroyed()) [[unlikely]] {
     if (allowNull) return nullptr;
     ThrowDestroyed(L, idx, TagOf<T>(), TypeIdName<T>());
@@ -678,14 +676,38 @@ inline constexpr bool kPushNoThrow =
 
 template <class... A>
 bool Function::Call(A&&... args) const {
+  if constexpr (sizeof...(A) <= 8 && (detail::kPushNoThrow<std::remove_cvref_t<A>> && ...)) {
+    detail::RefBlock* b = block_.get();
+    if (!b) return false;
+    detail::Core* c = b->core.get();
+    if (c->CallThreadFree() && b->ref > 0) [[likely]] {
+      // The call thread's stack is just its handler: function, args, call, done. The busy
+      // thread marks the entry.
+      lua_State* T = c->callThread;
+      c->callBusy = true;
+      lua_rawgeti(T, LUA_REGISTRYINDEX, b->ref);
+      int n = 0;
+      ((n += detail::PushArg(T, std::forward<A>(args))), ...);
+      const int status = lua_pcall(T, n, 0, 1);
+      c->callBusy = false;
+      if (status != LUA_OK || c->closePending) [[unlikely]]
+        return c->EndCall(status);
+      return true;
+    }
+  }
+  return CallSlow(std::forward<A>(args)...);
+}
+
+template <class... A>
+bool Function::CallSlow(A&&... args) const {
   lua_State* L = block_ ? block_->Live() : nullptr;
   if (!L) return false;
   detail::Core* c = block_->core.get();
   c->DrainDead();
   detail::Entry entry(c);
   if constexpr (sizeof...(A) <= 8 && (detail::kPushNoThrow<std::remove_cvref_t<A>> && ...)) {
-    if (!c->callBusy) [[likely]] {
-      // The call thread's stack is just its handler: function, args, call, done.
+    if (!c->callBusy) {
+      // Given back what was dropped: the call thread as in Call().
       lua_State* T = c->callThread;
       c->callBusy = true;
       lua_rawgeti(T, LUA_REGISTRYINDEX, block_->ref);

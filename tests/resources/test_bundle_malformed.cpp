@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "test_bundle_fixture.h"
 
@@ -130,6 +132,72 @@ TEST_F(MalformedBundleTest, DamagedIndexesFailTheOpenWithALogLine) {
   engine::LogCapture log;
   EXPECT_EQ(AssetBundle::LoadFromFile((root / "pipe.ab").string()), nullptr);
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "Unable to open archive file"));
+}
+
+// An index is read as a JSON object reads: a key given twice counts as its last value,
+// keys inside other values count for nothing, and every listed asset must be an object
+// with a text name of an entry and a text kind.
+TEST_F(MalformedBundleTest, IndexesReadTheirLastKeysAndRefuseAnyBadAsset) {
+  struct Case {
+    const char* name;
+    std::string index;
+    const char* bundleName;  // null: refused as "no valid index"
+    std::vector<std::string> assets;
+  };
+  const std::string a = R"({"name": "Assets/Res/a.txt", "type": "text"})";
+  const std::string b = R"({"name": "Assets/Res/b.txt", "type": "text"})";
+  const Case cases[] = {
+      {"plain", R"({"format": 1, "bundle": "x.ab", "assets": [)" + a + "," + b + "]}", "x.ab",
+       {"Assets/Res/a.txt", "Assets/Res/b.txt"}},
+      {"last keys count", R"({"assets": 5, "bundle": 1, "assets": [)" + b + R"(], "bundle": "y.ab"})", "y.ab",
+       {"Assets/Res/b.txt"}},
+      {"nested keys count for nothing",
+       R"({"x": {"assets": 5, "bundle": "no.ab"}, "assets": [{"name": 1, "type": "text", "name": "Assets/Res/a.txt",)"
+       R"( "more": {"name": 5, "type": []}, "list": [{"type": 1}]}], "y": [{"bundle": "no.ab"}]})",
+       "bad.ab", {"Assets/Res/a.txt"}},
+      {"a bundle name that is not a text", R"({"bundle": "y.ab", "assets": [], "bundle": ["z.ab"]})", "bad.ab", {}},
+      {"an asset listed twice", R"({"assets": [)" + a + "," + a + "]}", "bad.ab",
+       {"Assets/Res/a.txt", "Assets/Res/a.txt"}},
+      {"no assets", R"({"bundle": "x.ab"})", nullptr, {}},
+      {"not an object", "[" + a + "]", nullptr, {}},
+      {"assets not a list", R"({"assets": {"a": )" + a + "}}", nullptr, {}},
+      {"assets last not a list", R"({"assets": [)" + a + R"(], "assets": null})", nullptr, {}},
+      {"an asset not an object", R"({"assets": [)" + a + R"(, ["Assets/Res/b.txt", "text"]]})", nullptr, {}},
+      {"a name last not a text", R"({"assets": [{"name": "Assets/Res/a.txt", "type": "text", "name": 2}]})",
+       nullptr, {}},
+      {"no kind", R"({"assets": [{"name": "Assets/Res/a.txt"}]})", nullptr, {}},
+      {"an unknown kind", R"({"assets": [{"name": "Assets/Res/a.txt", "type": "blob"}]})", nullptr, {}},
+      {"no such entry", R"({"assets": [)" + a + R"(, {"name": "Assets/Res/c.txt", "type": "text"}]})", nullptr, {}},
+      {"text after the object", R"({"assets": []} [])", nullptr, {}},
+      {"a key that is not UTF-8", "{\"assets\": [], \"\xff\": 1}", nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = root / "bad.ab";
+    fs::remove(file);
+    int err = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    const std::pair<const char*, const std::string*> entries[] = {
+        {engine::BundleFormat::kIndexEntry, &c.index}, {"Assets/Res/a.txt", &a}, {"Assets/Res/b.txt", &b}};
+    for (const auto& [name, text] : entries) {
+      zip_source_t* src = zip_source_buffer(z, text->data(), text->size(), 0);
+      ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+    engine::LogCapture log;
+    AssetBundle* bundle = AssetBundle::LoadFromFile(file.string());
+    if (!c.bundleName) {
+      EXPECT_EQ(bundle, nullptr);
+      EXPECT_TRUE(log.Contains(engine::LogType::Error, "no valid index")) << ::testing::PrintToString(log.Lines());
+      continue;
+    }
+    ASSERT_NE(bundle, nullptr) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(bundle->bundleName(), c.bundleName);
+    EXPECT_EQ(bundle->GetAllAssetNames(), c.assets);
+    if (!c.assets.empty()) EXPECT_NE(bundle->LoadAsset(c.assets.front()), nullptr);
+    bundle->Unload(true);
+  }
 }
 
 TEST_F(MalformedBundleTest, TheEntryCapIsASettingAndHoldsForInflatedBytes) {
