@@ -195,7 +195,9 @@ TEST_F(MalformedBundleTest, IndexesReadTheirLastKeysAndRefuseAnyBadAsset) {
     ASSERT_NE(bundle, nullptr) << ::testing::PrintToString(log.Lines());
     EXPECT_EQ(bundle->bundleName(), c.bundleName);
     EXPECT_EQ(bundle->GetAllAssetNames(), c.assets);
-    if (!c.assets.empty()) EXPECT_NE(bundle->LoadAsset(c.assets.front()), nullptr);
+    if (!c.assets.empty()) {
+      EXPECT_NE(bundle->LoadAsset(c.assets.front()), nullptr);
+    }
     bundle->Unload(true);
   }
 }
