@@ -18,6 +18,7 @@
 #include "sdk/Panel_Tolva_PC.h"
 #include "sdk/TolvaFunction.h"
 #include "ui/InputFieldExtend.h"
+#include "ui/bind_ui.h"
 #include "ui/TextExtend.h"
 #include "test_sdk_fixture.h"
 #include "tests/fixtures/ScriptTest.h"
@@ -392,6 +393,7 @@ TEST_F(PanelTest, TheWaitingRoutineEndsAtTheNextReply) {
 }
 
 TEST_F(PanelTest, SceneDataNamesTheReferencesByPath) {
+  ui::Register();  // the input field's scene data, as the player has it
   engine::SceneManager::LoadSceneFromText(R"({"objects": [
     {"name": "panel", "rect": true,
      "components": [{"type": "Panel_Tolva_PC", "fields": {
