@@ -16,6 +16,7 @@
 #include "platform/engine/ui/UIWidgets.h"
 #include "sdk/QVButton.h"
 #include "sdk/TolvaFunction.h"
+#include "ui/InputFieldExtend.h"
 
 namespace sdk {
 
@@ -31,9 +32,13 @@ void SetText(const engine::Ref<engine::Text>& ref, std::string text) {
   if (engine::Text* t = ref.get()) t->set_text(std::move(text));
 }
 
-std::string TextOf(const engine::Ref<engine::Text>& ref) {
-  engine::Text* t = ref.get();
-  return t ? t->text() : std::string();
+void SetText(const engine::Ref<ui::InputFieldExtend>& ref, std::string text) {
+  if (ui::InputFieldExtend* f = ref.get()) f->set_text(std::move(text));
+}
+
+std::string TextOf(const engine::Ref<ui::InputFieldExtend>& ref) {
+  ui::InputFieldExtend* f = ref.get();
+  return f ? f->text() : std::string();
 }
 
 // The pressed button is the field's object; a missing button matches nothing.
@@ -90,20 +95,31 @@ const std::vector<Panel_Tolva_PC::ObjectField>& Panel_Tolva_PC::ObjectFields() {
 const std::vector<Panel_Tolva_PC::TextField>& Panel_Tolva_PC::TextFields() {
   using P = Panel_Tolva_PC;
   static const std::vector<TextField> fields = {
-      {"ipTolva_Account", &P::ipTolva_Account},
-      {"ipTolva_Password", &P::ipTolva_Password},
       {"lbTolva_InfoAccount", &P::lbTolva_InfoAccount},
       {"lbTolva_InfoPassword", &P::lbTolva_InfoPassword},
       {"lbTolva_InfoNotice", &P::lbTolva_InfoNotice},
       {"lbTolva_MainAccount", &P::lbTolva_MainAccount},
       {"lbTolva_ChangePasswordAccount", &P::lbTolva_ChangePasswordAccount},
-      {"ipTolva_oldPassword", &P::ipTolva_oldPassword},
-      {"ipTolva_newPassword", &P::ipTolva_newPassword},
-      {"ipTolva_confirmPassword", &P::ipTolva_confirmPassword},
       {"lbTolvaMsgboxTitle", &P::lbTolvaMsgboxTitle},
       {"lbTolvaMsgboxText", &P::lbTolvaMsgboxText},
   };
   return fields;
+}
+
+const std::vector<Panel_Tolva_PC::InputField>& Panel_Tolva_PC::InputFields() {
+  using P = Panel_Tolva_PC;
+  static const std::vector<InputField> fields = {
+      {"ipTolva_Account", &P::ipTolva_Account, false},
+      {"ipTolva_Password", &P::ipTolva_Password, true},
+      {"ipTolva_oldPassword", &P::ipTolva_oldPassword, true},
+      {"ipTolva_newPassword", &P::ipTolva_newPassword, true},
+      {"ipTolva_confirmPassword", &P::ipTolva_confirmPassword, true},
+  };
+  return fields;
+}
+
+void Panel_Tolva_PC::MakePasswordEntry(ui::InputFieldExtend* field) {
+  if (field) field->set_contentType(ui::InputFieldExtend::ContentType::Password);
 }
 
 void Panel_Tolva_PC::ResolveReferences() {
@@ -118,6 +134,13 @@ void Panel_Tolva_PC::ResolveReferences() {
     if (const std::string* path = pathOf(f.name); path && !(this->*f.member))
       if (engine::GameObject* go = detail::FindSceneObject(*this, *path))
         this->*f.member = go->GetComponentInChildren<engine::Text>(true);
+  for (const InputField& f : InputFields()) {
+    if (const std::string* path = pathOf(f.name); path && !(this->*f.member))
+      if (engine::GameObject* go = detail::FindSceneObject(*this, *path))
+        this->*f.member = go->GetComponent<ui::InputFieldExtend>();
+    // However the field was set, a password field is a password entry.
+    if (f.password) MakePasswordEntry((this->*f.member).get());
+  }
   if (const std::string* path = pathOf("toggleTolva_checkArgeement"); path && !toggleTolva_checkArgeement)
     if (engine::GameObject* go = detail::FindSceneObject(*this, *path))
       toggleTolva_checkArgeement = go->GetComponent<engine::Toggle>();

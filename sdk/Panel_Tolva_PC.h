@@ -5,8 +5,9 @@
 // The scene data places it and binds the button handlers to the buttons' clicks; each
 // handler takes the pressed button's object and does nothing for one it does not know.
 //
-// The input fields are text labels here (the field's text); the stored password shown
-// on the info screen is masked, one asterisk per character.
+// The input fields are the program's input fields (read and written through their
+// text); the panel makes its password fields password entries, masked on screen. The
+// stored password shown on the info screen is masked, one asterisk per character.
 
 #include <functional>
 #include <map>
@@ -22,6 +23,10 @@ namespace engine {
 class Text;
 class Toggle;
 }  // namespace engine
+
+namespace ui {
+class InputFieldExtend;
+}  // namespace ui
 
 namespace sdk {
 
@@ -50,12 +55,13 @@ class Panel_Tolva_PC : public engine::MonoBehaviour {
   // Scene references.
   using ObjectRef = engine::Ref<engine::GameObject>;
   using TextRef = engine::Ref<engine::Text>;
+  using InputRef = engine::Ref<ui::InputFieldExtend>;
   ObjectRef GroupTolva, GroupTolvabackGround, btnTolva_MainClose;
   ObjectRef GroupTolva_Account, btnTolva_facebook, btnTolva_login, btnTolva_create, btnTolva_back;
   ObjectRef GroupTolva_Argeement, btnTolva_openArgeement;
   engine::Ref<engine::Toggle> toggleTolva_checkArgeement;
   ObjectRef GroupTolva_AccountLogin;
-  TextRef ipTolva_Account, ipTolva_Password;
+  InputRef ipTolva_Account, ipTolva_Password;
   ObjectRef btnTolva_AccountLogin, btnTolva_AccountBack;
   ObjectRef GroupTolva_Info;
   TextRef lbTolva_InfoAccount, lbTolva_InfoPassword, lbTolva_InfoNotice;
@@ -65,7 +71,7 @@ class Panel_Tolva_PC : public engine::MonoBehaviour {
   ObjectRef btnTolva_MainLogin, btnTolva_BindFB, btnTolva_ChangePwd, btnTolva_SwitchAccount;
   ObjectRef GroupTolva_ChangePassword;
   TextRef lbTolva_ChangePasswordAccount;
-  TextRef ipTolva_oldPassword, ipTolva_newPassword, ipTolva_confirmPassword;
+  InputRef ipTolva_oldPassword, ipTolva_newPassword, ipTolva_confirmPassword;
   ObjectRef btnTolva_ChangePassword, btnTolva_ChangePasswordBack;
   ObjectRef GroupTolva_Msgbox;
   TextRef lbTolvaMsgboxTitle, lbTolvaMsgboxText;
@@ -125,8 +131,16 @@ class Panel_Tolva_PC : public engine::MonoBehaviour {
     const char* name;
     TextRef Panel_Tolva_PC::*member;
   };
+  struct InputField {
+    const char* name;
+    InputRef Panel_Tolva_PC::*member;
+    bool password;
+  };
   static const std::vector<ObjectField>& ObjectFields();
   static const std::vector<TextField>& TextFields();
+  static const std::vector<InputField>& InputFields();
+  // Makes the field a password entry (masked on screen); a null field is left alone.
+  static void MakePasswordEntry(ui::InputFieldExtend* field);
 
   static void ResetStatics();
 

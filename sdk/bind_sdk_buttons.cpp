@@ -15,6 +15,7 @@
 #include "sdk/QVButton.h"
 #include "sdk/QVButtonAndMainMenu.h"
 #include "sdk/Sdk.h"
+#include "ui/InputFieldExtend.h"
 
 namespace sdk {
 
@@ -128,6 +129,12 @@ void BindPanel(lua::Registrar& r) {
   for (const P::TextField& f : P::TextFields())
     b.Property(f.name, [m = f.member](const P& p) { return (p.*m).get(); },
                [m = f.member](P& p, engine::Text* t) { p.*m = t; });
+  for (const P::InputField& f : P::InputFields())
+    b.Property(f.name, [m = f.member](const P& p) { return (p.*m).get(); },
+               [m = f.member, password = f.password](P& p, ui::InputFieldExtend* field) {
+                 p.*m = field;
+                 if (password) P::MakePasswordEntry(field);
+               });
 
   using Handler = void (P::*)(GameObject*);
   for (auto [name, handler] : {std::pair<const char*, Handler>{"coBtnTolvaPCLogin", &P::coBtnTolvaPCLogin},
@@ -224,6 +231,7 @@ void RegisterPublisherButtons() {
   std::vector<std::string> names;
   for (const P::ObjectField& f : P::ObjectFields()) names.emplace_back(f.name);
   for (const P::TextField& f : P::TextFields()) names.emplace_back(f.name);
+  for (const P::InputField& f : P::InputFields()) names.emplace_back(f.name);
   names.emplace_back("toggleTolva_checkArgeement");
   for (const std::string& name : names)
     panel.Field(name, [name](P& p, const nlohmann::json& v) { p.referencePaths[name] = PathValue(v, name); });

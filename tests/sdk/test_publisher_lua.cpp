@@ -122,10 +122,41 @@ TEST_F(PublisherScriptTest, PanelFromAScript) {
   EXPECT_EQ(Text("return tostring(Panel_Tolva_PC.IsExist) .. ' ' .. Panel_Tolva_PC.tolvaStatus"), "true 0");
 }
 
+TEST_F(PublisherScriptTest, PanelInputFieldsFromAScript) {
+  EXPECT_EQ(Text(R"lua(
+    local go = GameObject.New("panel")
+    go:SetActive(false)
+    local p = go:AddComponent("Panel_Tolva_PC")
+    local function field(name)
+      local o = GameObject.New(name)
+      o.transform.parent = go.transform
+      local f = o:AddComponent("InputFieldExtend")
+      local label = TextExtend()
+      label.transform.parent = o.transform
+      label.transform.sizeDelta = Vector2(400, 40)
+      f.textComponent = label
+      return f
+    end
+    p.ipTolva_Account = field("account")
+    p.ipTolva_Password = field("password")
+    p.ipTolva_newPassword = field("new")
+    go:SetActive(true)
+    p.ipTolva_Account.text = "100000001"
+    p.ipTolva_Password.text = "abc12345"
+    local T = InputFieldExtend.ContentType
+    return p.ipTolva_Password.text .. "|" .. p.ipTolva_Password.textComponent.text .. "|" ..
+           p.ipTolva_Account.textComponent.text .. "|" .. tostring(p.ipTolva_Password.contentType == T.Password) ..
+           tostring(p.ipTolva_newPassword.contentType == T.Password) ..
+           tostring(p.ipTolva_Account.contentType == T.Standard) .. "|" .. tostring(p.ipTolva_oldPassword)
+  )lua"),
+            "abc12345|********|100000001|truetruetrue|nil");
+}
+
 TEST_F(PublisherScriptTest, WrongArgumentsRaiseErrors) {
   Text(R"lua(panel = GameObject.New("panel"):AddComponent("Panel_Tolva_PC"))lua");
   for (const char* code : {"panel:coBtnTolvaPCMain('btn')", "panel:SwitchTolvaGroup(1.5)",
-                           "panel.GroupTolva = 3", "panel:RequestShowMsgbox_Confirm({}, nil)"})
+                           "panel.GroupTolva = 3", "panel:RequestShowMsgbox_Confirm({}, nil)",
+                           "panel.ipTolva_Password = GameObject.New('label'):AddComponent('Text')"})
     EXPECT_NE(Error(code), "") << code;
   // Values outside the enumerations show nothing.
   EXPECT_EQ(Text("panel:SwitchTolvaGroup(42) return tostring(panel._tolvaGroup)"), "42");

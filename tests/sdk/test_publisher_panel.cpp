@@ -1,5 +1,6 @@
 // The PC login panel: the screen it shows with and without a player id, the account
-// and password lines (the password never shown), the button handlers and their account
+// and password lines (the password never shown), the input fields (the password ones
+// masked on screen while the panel reads their text), the button handlers and their account
 // calls, the message box and its callbacks, the account results, its lifecycle, the
 // reply-waiting routine and its scene data.
 
@@ -16,6 +17,9 @@
 #include "sdk/LoginMgr.h"
 #include "sdk/Panel_Tolva_PC.h"
 #include "sdk/TolvaFunction.h"
+#include "ui/InputFieldExtend.h"
+#include "ui/bind_ui.h"
+#include "ui/TextExtend.h"
 #include "test_sdk_fixture.h"
 #include "tests/fixtures/ScriptTest.h"
 
@@ -32,7 +36,7 @@ namespace plugin = java::StandInKilnPlugin;
 class PanelTest : public PlatformTest {
  protected:
   // A panel whose references are all set: groups and buttons as plain objects, labels
-  // and input fields as text labels, the agreement toggle off.
+  // as text labels, input fields with their labels, the agreement toggle off.
   P* MakePanel() {
     GameObject* go = GameObject::Create("Panel_Tolva_PC", true);
     go->SetActive(false);  // filled in before it wakes
@@ -47,6 +51,7 @@ class PanelTest : public PlatformTest {
       child->transform()->SetParent(go->transform());
       p->*f.member = child->AddComponent<engine::Text>();
     }
+    for (const P::InputField& f : P::InputFields()) p->*f.member = MakeInputField(go, f.name);
     GameObject* toggle = GameObject::Create("toggle", true);
     toggle->transform()->SetParent(go->transform());
     p->toggleTolva_checkArgeement = toggle->AddComponent<engine::Toggle>();
@@ -56,6 +61,18 @@ class PanelTest : public PlatformTest {
     java::Journal::Clear();
     return p;
   }
+  // An input field below the parent, its label a child of it, the field's default settings.
+  static ui::InputFieldExtend* MakeInputField(GameObject* parent, const char* name) {
+    GameObject* go = GameObject::Create(name, true);
+    go->transform()->SetParent(parent->transform());
+    static_cast<engine::RectTransform*>(go->transform())->sizeDelta = {400, 40};
+    GameObject* labelGo = GameObject::Create("Text", true);
+    labelGo->transform()->SetParent(go->transform());
+    static_cast<engine::RectTransform*>(labelGo->transform())->sizeDelta = {400, 40};
+    auto* field = go->AddComponent<ui::InputFieldExtend>();
+    field->m_TextComponent = labelGo->AddComponent<ui::TextExtend>();
+    return field;
+  }
   void GuestLogin() {
     TolvaFunction::LoginByOneClickV2();
     Steps(7);
@@ -64,6 +81,9 @@ class PanelTest : public PlatformTest {
   }
   static bool Shown(const engine::Ref<GameObject>& go) { return go->activeSelf(); }
   static std::string TextOf(const engine::Ref<engine::Text>& t) { return t->text(); }
+  static std::string TextOf(const engine::Ref<ui::InputFieldExtend>& f) { return f->text(); }
+  // What the field's label shows.
+  static std::string Shows(const engine::Ref<ui::InputFieldExtend>& f) { return f->textComponent()->text(); }
   static int Calls(const char* method) { return java::Journal::Count(plugin::kLoginMgr, method); }
   static std::string AccountLine(const std::string& id) {
     return "<color=#767676FF><b>帳號：</b></color><color=#FF532B>" + id + "</color>";
@@ -189,6 +209,39 @@ TEST_F(PanelTest, AccountLoginFormSendsTheFieldsAndGoesBackWithoutChangingTheGro
   p->coBtnTolvaPCAccountLogin(p->btnTolva_AccountBack.get());
   EXPECT_EQ(Screens(p), Names{"Account"});
   EXPECT_EQ(p->_tolvaGroup, Group::AccountLogin);
+}
+
+TEST_F(PanelTest, PasswordFieldsShowAsterisksWhileThePanelReadsTheRealText) {
+  GuestLogin();
+  const std::string id = TolvaFunction::GetPlayerId();
+  P* p = MakePanel();
+  using CT = ui::InputFieldExtend::ContentType;
+  for (const P::InputField& f : P::InputFields())
+    EXPECT_EQ((p->*f.member)->contentType(), f.password ? CT::Password : CT::Standard) << f.name;
+
+  // Filled by the panel: the account shown as it is, the password masked.
+  p->coBtnTolvaPCLogin(p->btnTolva_login.get());
+  EXPECT_EQ(Shows(p->ipTolva_Account), id);
+  const std::string stored = TolvaFunction::GetPassword();
+  ASSERT_FALSE(stored.empty());
+  EXPECT_EQ(Shows(p->ipTolva_Password), std::string(stored.size(), '*'));
+
+  // Typed by the player: the login and the change send the real text, which is never
+  // shown nor logged (asterisks would fail the password format and send nothing).
+  p->ipTolva_Password->set_text(std::string("abc12345"));
+  EXPECT_EQ(Shows(p->ipTolva_Password), "********");
+  p->coBtnTolvaPCAccountLogin(p->btnTolva_AccountLogin.get());
+  EXPECT_EQ(Calls("LoginByPlayerIDWithPassword"), 1);
+  EXPECT_TRUE(Warnings().empty());
+  p->coBtnTolvaPCMain(p->btnTolva_ChangePwd.get());
+  EXPECT_EQ(Shows(p->ipTolva_oldPassword), std::string(stored.size(), '*'));
+  p->ipTolva_newPassword->set_text(std::string("Secret777"));
+  p->ipTolva_confirmPassword->set_text(std::string("Secret777"));
+  for (auto* f : {&p->ipTolva_newPassword, &p->ipTolva_confirmPassword}) EXPECT_EQ(Shows(*f), "*********");
+  p->coBtnTolvaChangePassword(p->btnTolva_ChangePassword.get());
+  EXPECT_EQ(plugin::LastNewPassword(), "Secret777");
+  for (const std::string& secret : {stored, std::string("abc12345"), std::string("Secret777")})
+    EXPECT_FALSE(log_.Contains(secret)) << secret;
 }
 
 TEST_F(PanelTest, MainScreenButtons) {
@@ -340,6 +393,7 @@ TEST_F(PanelTest, TheWaitingRoutineEndsAtTheNextReply) {
 }
 
 TEST_F(PanelTest, SceneDataNamesTheReferencesByPath) {
+  ui::Register();  // the input field's scene data, as the player has it
   engine::SceneManager::LoadSceneFromText(R"({"objects": [
     {"name": "panel", "rect": true,
      "components": [{"type": "Panel_Tolva_PC", "fields": {
@@ -347,14 +401,19 @@ TEST_F(PanelTest, SceneDataNamesTheReferencesByPath) {
         "GroupTolva_Argeement": "groups/account/agreement",
         "GroupTolva_Msgbox": "box", "lbTolva_MainAccount": "groups/main/line",
         "btnTolva_create": "groups/account/create", "toggleTolva_checkArgeement": "groups/account/agreement/check",
-        "lbTolvaMsgboxText": "box", "btnTolvaMsgbox_Yes": null}}],
+        "lbTolvaMsgboxText": "box", "btnTolvaMsgbox_Yes": null,
+        "ipTolva_Password": "password", "ipTolva_Account": "groups/main/line"}}],
      "children": [
        {"name": "groups", "children": [
          {"name": "account", "active": false, "children": [
            {"name": "create"},
            {"name": "agreement", "children": [{"name": "check", "rect": true, "components": [{"type": "Toggle"}]}]}]},
          {"name": "main", "active": false, "children": [{"name": "line", "rect": true, "components": [{"type": "Text"}]}]}]},
-       {"name": "box", "rect": true, "components": [{"type": "Text"}]}]}]})",
+       {"name": "box", "rect": true, "components": [{"type": "Text"}]},
+       {"name": "password", "rect": true, "transform": {"sizeDelta": [400, 40]},
+        "components": [{"type": "InputFieldExtend", "fields": {"m_TextComponent": "Text"}}],
+        "children": [{"name": "Text", "rect": true, "transform": {"sizeDelta": [400, 40]},
+                      "components": [{"type": "TextExtend"}]}]}]}]})",
                                           "panel.scene", "panel");
   auto* p = GameObject::Find("panel")->GetComponent<P>();
   ASSERT_NE(p, nullptr);
@@ -364,6 +423,12 @@ TEST_F(PanelTest, SceneDataNamesTheReferencesByPath) {
   EXPECT_EQ(TextOf(p->lbTolva_MainAccount), AccountLine(""));
   ASSERT_TRUE(p->toggleTolva_checkArgeement);
   EXPECT_FALSE(p->btnTolvaMsgbox_Yes);
+  // An input field is the object's own; the scene's field becomes a password entry.
+  EXPECT_FALSE(p->ipTolva_Account);
+  ASSERT_TRUE(p->ipTolva_Password);
+  EXPECT_EQ(p->ipTolva_Password->contentType(), ui::InputFieldExtend::ContentType::Password);
+  p->ipTolva_Password->set_text(std::string("abc12345"));
+  EXPECT_EQ(Shows(p->ipTolva_Password), "********");
   Steps(1);
   EXPECT_FALSE(GameObject::Find("panel/box"));  // the box hidden before the first frame
   p->toggleTolva_checkArgeement->SetIsOnWithoutNotify(false);

@@ -1,6 +1,7 @@
 -- The demo's publisher-button page: the floating button with its pop-out menu, opened,
 -- dragged shut and sent to a web page, and the PC login panel, which shows the screen
--- for the current account, answers a yes/no box and shows an error result's text.
+-- for the current account, masks its password field, answers a yes/no box and shows an
+-- error result's text.
 --
 --   local publisherButton = require("lua.demo_publisher_button")
 --   publisherButton.run()
@@ -23,6 +24,17 @@ local function rectObject(text)
   label.text = text
   label.transform.sizeDelta = Vector2(1, 1)
   return label.gameObject
+end
+
+-- An input field with its label, below the parent.
+local function inputField(parent, name)
+  local o = child(parent, name)
+  local field = o:AddComponent("InputFieldExtend")
+  local label = TextExtend()
+  label.transform.parent = o.transform
+  label.transform.sizeDelta = Vector2(400, 40)
+  field.textComponent = label
+  return field
 end
 
 local function runMenu()
@@ -73,7 +85,12 @@ local function runPanel()
   for _, name in ipairs({"lbTolvaMsgboxTitle", "lbTolvaMsgboxText", "lbTolva_MainAccount"}) do
     p[name] = child(go, name):AddComponent("Text")
   end
+  p.ipTolva_Account = inputField(go, "ipTolva_Account")
+  p.ipTolva_Password = inputField(go, "ipTolva_Password")
   go:SetActive(true)
+  p.ipTolva_Password.text = "abc12345"
+  say("the password field shows " .. p.ipTolva_Password.textComponent.text .. " for its " ..
+    #p.ipTolva_Password.text .. " characters")
   local screen = p.GroupTolva_Main.activeSelf and "main" or (p.GroupTolva_Account.activeSelf and "account" or "none")
   say("the panel shows the " .. screen .. " screen")
   p:RequestShowMsgbox_YesNo("繼續?", function(ack)
