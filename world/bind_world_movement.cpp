@@ -142,7 +142,21 @@ void BindPathFinding(lua::Registrar& r) {
       .StaticMethod("GetPath", [](const Vector3& from, const Vector3& to, int mask, lua::Value) {
         return PathOf(from, to, mask);
       });
-  r.Class<engine::NavMeshAgent>("NavMeshAgent").Base<engine::Behaviour>();
+  using engine::NavMeshAgent;
+  r.Class<NavMeshAgent>("NavMeshAgent")
+      .Base<engine::Behaviour>()
+      .Field("speed", &NavMeshAgent::speed)
+      .Field("areaMask", &NavMeshAgent::areaMask)
+      .Property("destination", [](const NavMeshAgent& a) { return a.destination(); })
+      .Property("hasPath", [](const NavMeshAgent& a) { return a.hasPath(); })
+      .Property("isOnNavMesh", [](const NavMeshAgent& a) { return a.isOnNavMesh(); })
+      .Property("path", [](const NavMeshAgent& a) { return a.path(); })
+      .Method("SetDestination", [](NavMeshAgent& a, const Vector3& target) { return a.SetDestination(target); });
+  using engine::NavMeshSurface;
+  r.Class<NavMeshSurface>("NavMeshSurface")
+      .Base<engine::Behaviour>()
+      .Field("defaultArea", &NavMeshSurface::defaultArea)
+      .Method("BuildNavMesh", [](NavMeshSurface& s) { s.BuildNavMesh(); });
   r.Class<Z5NavRunnerTest>("Z5NavRunnerTest").Base<engine::MonoBehaviour>();
 }
 }  // namespace

@@ -216,5 +216,48 @@ TEST_F(MoveHelperTest, ScriptsCallEveryProbeAndGetErrorsForMissingArguments) {
   }
 }
 
+TEST_F(MoveHelperTest, ScriptsFindPathsOnASurfaceAndTheRunnerSendsItsAgent) {
+  StartLua();
+  Run(R"(
+    local level = GameObject.New()
+    level.name = 'Level'
+    local function box(name, x, y, z, sx, sy, sz)
+      local go = GameObject.New()
+      go.name = name
+      go.transform.parent = level.transform
+      go.transform.position = Vector3.New(x, y, z)
+      go:AddComponent('BoxCollider').size = Vector3.New(sx, sy, sz)
+    end
+    box('Floor', 0, -0.5, 0, 20, 1, 20)
+    box('Wall', 0, 1, 0, 1, 2, 12)
+    level:AddComponent('NavMeshSurface')
+    local found, path = Z5PathFind.GetPath(Vector3.New(-5, 0, 0), Vector3.New(5, 0, 0), -1, NavMeshPath.New())
+    local c = path.corners
+    Record(tostring(found) .. ' ' .. path.status .. ' ' .. tostring(#c >= 4) .. ' ' ..
+      string.format('%.1f %.1f', c[1].x, c[#c].x))
+    local off, offPath = Z5PathFind.GetPath(Vector3.New(-5, 0, 0), Vector3.New(5, 0, 40), -1)
+    local masked, maskedPath = Z5PathFind.GetPath(Vector3.New(-5, 0, 0), Vector3.New(5, 0, 0), 2)
+    Record(tostring(off) .. ' ' .. offPath.status .. ' ' .. #offPath.corners .. ' ' .. tostring(masked) .. ' ' ..
+      maskedPath.status .. ' ' .. #maskedPath.corners)
+
+    local runner = GameObject.New()
+    runner.name = 'Runner'
+    runner.transform.position = Vector3.New(-5, 0, 2)
+    local agent = runner:AddComponent('NavMeshAgent')
+    runner:AddComponent('Z5NavRunnerTest')
+    local target = GameObject.New()
+    target.name = 'TargetCube'
+    target.transform.position = Vector3.New(5, 0, 2)
+  )");
+  Step();
+  Run(R"(
+    local agent = GameObject.Find('Runner'):GetComponent('NavMeshAgent')
+    Record(tostring(agent.isOnNavMesh) .. ' ' .. tostring(agent.hasPath) .. ' ' .. agent.destination:ToString() .. ' ' ..
+      agent.path.status)
+  )");
+  EXPECT_EQ(Records(), (std::vector<std::string>{"true 0 true -5.0 5.0", "false 2 0 false 2 0",
+                                                 "true true (5.00, 0.00, 2.00) 0"}));
+}
+
 }  // namespace
 }  // namespace worldtest

@@ -1,7 +1,7 @@
 -- The demo's movement page: the scripts probe a small yard far from the rest of the
 -- scene (ground, a wall and a ceiling slab) through Z5MoveHelper and step a character
--- controller over it: it falls to the ground, walks into the wall and stops. No
--- navigation mesh is baked, so a path asked for is not found.
+-- controller over it: it falls to the ground, walks into the wall and stops. A
+-- navigation surface over the yard then gives a path around the wall.
 --
 --   local movement = require("lua.demo_movement")
 --   movement.run()
@@ -54,10 +54,23 @@ function movement.run()
     f.z - ORIGIN.z))
 
   local found, path = Z5PathFind.GetPath(t.position, ORIGIN, -1)
-  say("a navigation path: " .. tostring(found) .. ", status " .. path.status .. ", corners " .. #path.corners)
+  say("a navigation path without a surface: " .. tostring(found) .. ", status " .. path.status .. ", corners " ..
+    #path.corners)
+
+  local surface = GameObject.New()
+  surface.name = "YardSurface"
+  for _, go in ipairs(yard) do go.transform.parent = surface.transform end
+  surface:AddComponent("NavMeshSurface")
+  found, path = Z5PathFind.GetPath(Vector3.New(ORIGIN.x, 0, ORIGIN.z + 2), Vector3.New(ORIGIN.x, 0, ORIGIN.z + 6), -1)
+  local corners = {}
+  for i, c in ipairs(path.corners) do
+    corners[i] = string.format("(%.1f, %.1f)", c.x - ORIGIN.x, c.z - ORIGIN.z)
+  end
+  say("a path around the wall: " .. tostring(found) .. ", status " .. path.status .. ", corners " ..
+    table.concat(corners, " "))
 
   Object.Destroy(hero)
-  for _, go in ipairs(yard) do Object.Destroy(go) end
+  Object.Destroy(surface)
 end
 
 return movement
