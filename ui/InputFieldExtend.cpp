@@ -896,6 +896,8 @@ void InputFieldExtend::LateUpdate() {
         if (lineFeed && m_LineType == LineType::MultiLineSubmit) {
           const char16_t c = HasValidator() ? RunValidator(built, static_cast<int>(built.size()), u'\n', &facts) : u'\n';
           if (c == u'\n') {
+            if (m_CharacterLimit > 0 && built.size() > static_cast<size_t>(m_CharacterLimit))
+              built = core::SafeUtf16Cut(built, static_cast<size_t>(m_CharacterLimit));
             const bool changed = built != m_Text;
             m_Text = std::move(built);
             keyboard->set_text(text());

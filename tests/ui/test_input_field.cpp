@@ -278,6 +278,19 @@ TEST_F(InputFieldTest, APhoneLineFeedSubmitsAMultiLineSubmitField) {
   EXPECT_EQ(events, (std::vector<std::string>{"change ab", "end ab"}));
 }
 
+TEST_F(InputFieldTest, APhoneLineFeedSubmitKeepsTheCharacterLimit) {
+  MakeField(200, 40, LT::MultiLineSubmit);
+  field->set_characterLimit(4);
+  Focus();
+  std::shared_ptr<TouchScreenKeyboard> k = field->m_Keyboard;
+  ASSERT_TRUE(k);
+  k->Type("12a.3\n45");
+  Frame();
+  EXPECT_EQ(Text(), "12a.");
+  EXPECT_EQ(k->text(), "12a.");
+  EXPECT_FALSE(field->isFocused());
+}
+
 TEST_F(InputFieldTest, ACanceledKeyboardRestoresTheText) {
   MakeField(200, 40, LT::SingleLine, "x");
   field->set_contentType(CT::Password);
