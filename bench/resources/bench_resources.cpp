@@ -22,31 +22,7 @@
 #include "platform/engine/Paths.h"
 #include "resources/Z5AssetBundleLoader.h"
 #include "tools/Pack.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; GCC takes free inside operator delete for a
-// mismatch with new.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return ::operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -99,12 +75,12 @@ void BM_CachedLoadUnload(benchmark::State& state) {
   // Warm-up: one cycle on the cached object.
   g.loader->LoadAsset(path);
   g.loader->UnLoadAsset(path);
-  const long long before = g_allocations.load();
+  const long long before = bench::g_allocations.load();
   for (auto _ : state) {
     benchmark::DoNotOptimize(g.loader->LoadAsset(path));
     g.loader->UnLoadAsset(path);
   }
-  const long long allocations = g_allocations.load() - before;
+  const long long allocations = bench::g_allocations.load() - before;
   state.counters["allocs/pair"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   if (g.loader->RefCount("main.ab") != 1) state.SkipWithError("the bundle was released");
