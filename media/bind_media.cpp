@@ -67,10 +67,10 @@ void BindAudioEngine(lua::Registrar& r) {
       .Field("loop", &AudioSource::loop)
       .Field("mute", &AudioSource::mute)
       .Field("playOnAwake", &AudioSource::playOnAwake)
-      .Method("Play", &AudioSource::Play)
-      .Method("Stop", &AudioSource::Stop)
-      .Method("Pause", &AudioSource::Pause)
-      .Method("UnPause", &AudioSource::UnPause);
+      .Method<&AudioSource::Play>("Play")
+      .Method<&AudioSource::Stop>("Stop")
+      .Method<&AudioSource::Pause>("Pause")
+      .Method<&AudioSource::UnPause>("UnPause");
 }
 
 void BindVoice(lua::Registrar& r) {

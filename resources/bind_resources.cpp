@@ -229,8 +229,8 @@ void BindLoader(lua::Registrar& r) {
       .Constant("s_ResPath", std::string(L::s_ResPath))
       .Constant("LANG_KO_KR", std::string(L::LANG_KO_KR))
       .Constant("LANG_ZH_TW", std::string(L::LANG_ZH_TW))
-      .Method("Init", &L::Init)
-      .Method("Reset", &L::Reset)
+      .Method<&L::Init>("Init")
+      .Method<&L::Reset>("Reset")
       .Method("LoadAsset", [](L& l, std::string path) { return l.LoadAsset(path); })
       .Method("LoadAsset", [](L& l, std::string path, const AssetType& t) { return l.LoadAsset(path, t); })
       .Method("LoadAsset", [](L& l, lua::Path bundle, std::string path) { return l.LoadAsset(bundle, path); })
@@ -244,7 +244,7 @@ void BindLoader(lua::Registrar& r) {
       .Method("LoadAssetBundle", [](L& l, lua::Path name, bool flag) { return l.LoadAssetBundle(name, flag); })
       .Method("UnLoadAsset", [](L& l, std::string path) { l.UnLoadAsset(path); })
       .Method("unLoadAsset", [](L& l, std::string path) { l.unLoadAsset(path); })
-      .Method("UnLoadAllUnUsedAsset", &L::UnLoadAllUnUsedAsset)
+      .Method<&L::UnLoadAllUnUsedAsset>("UnLoadAllUnUsedAsset")
       .Method("FindShader", [](const L& l, std::string name) { return l.FindShader(name); })
       .Method("Delay", [](L& l, float seconds, lua::Function fn) {
         l.Delay(seconds, fn ? std::function<void()>([fn] { fn.Call(); }) : std::function<void()>());
@@ -254,8 +254,8 @@ void BindLoader(lua::Registrar& r) {
                       onUpdate ? std::function<void()>([onUpdate] { onUpdate.Call(); }) : nullptr);
       })
       .Method("UnloadUnusedTemplateTextures", [](L& l, engine::GameObject* root) { l.UnloadUnusedTemplateTextures(root); })
-      .Method("UnloadUnusedSceneTextures", &L::UnloadUnusedSceneTextures)
-      .Method("dumpCacheMap", &L::dumpCacheMap)
+      .Method<&L::UnloadUnusedSceneTextures>("UnloadUnusedSceneTextures")
+      .Method<&L::dumpCacheMap>("dumpCacheMap")
       .Method("RefCount", [](const L& l, std::string bundle) { return l.RefCount(bundle); })
       .MapProperty("resAbMap", &L::resAbMap)
       .MapProperty("resInAbCache", &L::resInAbCache);
@@ -271,7 +271,7 @@ void BindSprites(lua::Registrar& r) {
               [](S& s, std::optional<std::string> path, lua::Args) {
                 if (path) s.ReleaseSprite(*path);
               })
-      .Method("releaseUnusedSprite", &S::releaseUnusedSprite)
+      .Method<&S::releaseUnusedSprite>("releaseUnusedSprite")
       .Method("LoadSprite1", [](S& s, std::string path) { return s.LoadSprite1(path); })
       .Method("GetTextureFromPath", [](S& s, std::string url, lua::Path cachePath, lua::Function fn) {
         s.GetTextureFromPath(url, cachePath.text, [fn](engine::Texture2D* t) {

@@ -64,8 +64,9 @@ struct Fixture {
   Fixture() {
     lua::Bindings::Clear();
     lua::Bindings::Add("bench", [](lua::Registrar& r) {
-      r.StaticClass("Static").StaticMethod("Add", &StaticAdd);
-      r.Class<Counter>("Counter").Constructor<>().Method("Add", &Counter::Add);
+      r.StaticClass("Static").StaticMethod<&StaticAdd>("Add");
+      r.StaticClass("StaticPointer").StaticMethod("Add", &StaticAdd);
+      r.Class<Counter>("Counter").Constructor<>().Method<&Counter::Add>("Add");
       r.Class<Gauge>("Gauge").Constructor<>().Method("Add", &Gauge::Add).Field("total", &Gauge::total);
     });
     rt.Start(nullptr);
@@ -77,8 +78,9 @@ struct Fixture {
       gauge = Gauge.New()
       function noargs() end
       function three(a, b, c) end
-      function loop_raw_static(n) local s = 0 for i = 1, n do s = RawStatic.Add(s, 1.5) end return s end
-      function loop_static(n) local s = 0 for i = 1, n do s = Static.Add(s, 1.5) end return s end
+      function loop_raw_static(n) local s, t = 0, RawStatic for i = 1, n do s = t.Add(s, 1.5) end return s end
+      function loop_static(n) local s, t = 0, Static for i = 1, n do s = t.Add(s, 1.5) end return s end
+      function loop_static_pointer(n) local s, t = 0, StaticPointer for i = 1, n do s = t.Add(s, 1.5) end return s end
       function loop_raw_method(n) local o = rawCounter for i = 1, n do o:Add(i, 1.5) end end
       function loop_method(n) local o = counter for i = 1, n do o:Add(i, 1.5) end end
       function loop_method_props(n) local o = gauge for i = 1, n do o:Add(i, 1.5) end end
@@ -142,6 +144,9 @@ void BM_FunctionCall_ThreeNumbers(benchmark::State& state) {
 BENCHMARK(BM_FunctionCall_ThreeNumbers);
 
 // ---- Lua -> native (a script loop of 1000 calls per iteration) ----
+// Each loop reads its class table from a local: a global's lookup cost depends on
+// where the state's randomly seeded string hashes place its name, and would differ
+// between the two sides of a comparison from run to run.
 
 void RunLoop(benchmark::State& state, const char* fn) {
   lua_State* L = F().L;
@@ -163,6 +168,9 @@ void BM_RawStaticFromScript(benchmark::State& state) { RunLoop(state, "loop_raw_
 BENCHMARK(BM_RawStaticFromScript);
 void BM_BoundStaticFromScript(benchmark::State& state) { RunLoop(state, "loop_static"); }
 BENCHMARK(BM_BoundStaticFromScript);
+// The function pointer given at run time, read from the closure on every call.
+void BM_BoundStaticPointerFromScript(benchmark::State& state) { RunLoop(state, "loop_static_pointer"); }
+BENCHMARK(BM_BoundStaticPointerFromScript);
 void BM_RawMethodFromScript(benchmark::State& state) { RunLoop(state, "loop_raw_method"); }
 BENCHMARK(BM_RawMethodFromScript);
 void BM_BoundMethodFromScript(benchmark::State& state) { RunLoop(state, "loop_method"); }

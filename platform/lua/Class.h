@@ -12,7 +12,8 @@
 //       .Property("count", &Event::count)                      // read-only
 //       .Property("name", &Event::name, &Event::set_name)
 //       .MapProperty("callbacks", &Event::callbacks)           // read and written through
-//       .StaticMethod("Find", &Event::Find);
+//       .StaticMethod("Find", &Event::Find)
+//       .StaticMethod<&Event::Count>("Count");                // bound at compile time
 //
 // Overloads are tried in the order they were added; the first whose argument count
 // and types fit is called. A function without overloads checks its arguments
@@ -72,6 +73,18 @@ template <class R, class C, class... A>
 struct Signature<R (C::*)(A...) noexcept> : Signature<R (C::*)(A...)> {};
 template <class R, class C, class... A>
 struct Signature<R (C::*)(A...) const noexcept> : Signature<R (C::*)(A...) const> {};
+
+// A function or member function named at compile time: the generated function calls
+// it directly, with nothing to read from the closure.
+template <auto Fn>
+struct FixedFunction {
+  template <class... A>
+  decltype(auto) operator()(A&&... a) const {
+    return std::invoke(Fn, std::forward<A>(a)...);
+  }
+};
+template <auto Fn>
+struct Signature<FixedFunction<Fn>> : Signature<decltype(Fn)> {};
 
 template <class P>
 constexpr bool IsOptionalParam() {
@@ -399,6 +412,16 @@ class ClassBuilder : public detail::ClassBuilderBase {
     detail::MatchFn m = detail::PushThunk<detail::Kind::Static>(L_, std::move(f), Qualified(name));
     AddFunction(name, m, false);
     return *this;
+  }
+  // The same for a function known at compile time (Method<&T::Play>("Play")): the
+  // cheapest call, as for a lambda that captures nothing.
+  template <auto Fn>
+  ClassBuilder& Method(const std::string& name) {
+    return Method(name, detail::FixedFunction<Fn>{});
+  }
+  template <auto Fn>
+  ClassBuilder& StaticMethod(const std::string& name) {
+    return StaticMethod(name, detail::FixedFunction<Fn>{});
   }
   // A hand-written function (arguments as the script passed them), no overloads.
   ClassBuilder& RawMethod(const std::string& name, lua_CFunction fn) {

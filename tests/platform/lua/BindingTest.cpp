@@ -39,6 +39,12 @@ const BadInput kBadInput[] = {
     {"Util.Add({}, 2)", "Util.Add: argument 1: expected integer, got table"},
     {"Util.Half(true)", "Util.Half: argument 1: expected number, got boolean"},
     {"Util.Half('2')", "Util.Half: argument 1: expected number, got string"},
+    {"Util.Quarter('2')", "Util.Quarter: argument 1: expected number, got string"},
+    {"Util.Quarter()", "Util.Quarter: expected 1 argument, got 0"},
+    {"thing:FixedAdd(1, 'x')", "Thing.FixedAdd: argument 2: expected integer, got string"},
+    {"thing:FixedAdd(1, 2, 3)", "Thing.FixedAdd: expected 2 arguments, got 3"},
+    {"thing.FixedAdd(1, 2, 3)", "Thing.FixedAdd: self: expected Thing, got number (call methods with ':')"},
+    {"dead:FixedAdd(1, 2)", "Thing.FixedAdd: self: the Thing has been destroyed"},
     {"Util.Echo(nil)", "Util.Echo: argument 1: expected string, got nil"},
     {"Util.Store(5)", "Util.Store: argument 1: expected function, got number"},
     {"Util.Join({'a', {}})", "Util.Join: argument 1: element 2: expected string, got table"},
@@ -241,6 +247,13 @@ TEST_F(BindingTest, FieldsAndProperties) {
   EXPECT_EQ(r[1].AsString(), "box");
   EXPECT_EQ(r[2].AsInteger(), 5);
   EXPECT_EQ(N().lastWrite, "psst");
+}
+
+TEST_F(BindingTest, FunctionsBoundAtCompileTimeCallAsOthers) {
+  auto r = Run("return thing:FixedAdd(2, 3), Thing.FixedAdd(thing, 4, 5), Util.Quarter(3)");
+  EXPECT_EQ(r[0].AsInteger(), 5);
+  EXPECT_EQ(r[1].AsInteger(), 9);
+  EXPECT_DOUBLE_EQ(r[2].AsNumber(), 0.75);
 }
 
 TEST_F(BindingTest, StaticProperties) {

@@ -12,11 +12,13 @@ Natives& N() {
 
 namespace {
 std::string Describe(const char* what) { return what; }
+double Quarter(double x) { return x / 4; }
 }  // namespace
 
 void BindTestClasses(lua::Registrar& r) {
   r.Class<Thing>("Thing")
       .Method("Add", &Thing::Add)
+      .Method<&Thing::Add>("FixedAdd")
       .Field("value", &Thing::value)
       .Property("name", [](const Thing& t) { return t.name(); })
       .WriteOnly("secret", [](Thing&, std::string s) { N().lastWrite = std::move(s); })
@@ -51,6 +53,7 @@ void BindTestClasses(lua::Registrar& r) {
       .StaticMethod("Describe", [](Thing&) { return Describe("thing"); })
       .StaticMethod("Add", [](int a, int b) { return a + b; })
       .StaticMethod("Half", [](double x) { return x / 2; })
+      .StaticMethod<&Quarter>("Quarter")
       .StaticMethod("Count", [](lua::Args a) { return static_cast<int>(a.size()); })
       .StaticMethod("First", [](std::string tag, lua::Args rest) { return tag + ":" + std::to_string(rest.size()); })
       .StaticMethod("Echo", [](std::string s) { return s; })
