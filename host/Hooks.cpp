@@ -1,6 +1,7 @@
 #include "host/Hooks.h"
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
@@ -72,6 +73,14 @@ void GameCameraUpdate(float deltaTime) {
 
 void PhotoCameraUpdate(float deltaTime) {
   if (set().photoCamera) set().photoCamera(deltaTime);
+}
+
+void CameraUpdates() {
+  HookSet& h = set();
+  if (!h.gameCamera && !h.photoCamera) return;
+  const float dt = engine::Time::deltaTime();
+  if (h.gameCamera) h.gameCamera(dt);
+  if (h.photoCamera) h.photoCamera(dt);
 }
 
 void SetLoaderReset(std::function<void()> hook) { set().loaderReset = std::move(hook); }

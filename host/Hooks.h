@@ -38,6 +38,8 @@ void SetGameCameraUpdate(FrameHook hook);
 void SetPhotoCameraUpdate(FrameHook hook);
 void GameCameraUpdate(float deltaTime);
 void PhotoCameraUpdate(float deltaTime);
+// Both, in that order, with this frame's delta time (read only when one is set).
+void CameraUpdates();
 
 // The bundle loader's reset on a soft restart; the hook itself checks for a loader.
 void SetLoaderReset(std::function<void()> hook);

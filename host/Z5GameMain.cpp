@@ -210,9 +210,7 @@ void Z5GameMain::FixedUpdate() {
 
 void Z5GameMain::Update() {
   if (lua_update) lua_update.Call();
-  const float dt = engine::Time::deltaTime();
-  hooks::GameCameraUpdate(dt);
-  hooks::PhotoCameraUpdate(dt);
+  hooks::CameraUpdates();
 }
 
 void Z5GameMain::LateUpdate() {
