@@ -143,9 +143,10 @@ class Function {
  private:
   template <class... A>
   int PushCall(lua_State* L, A&&... args) const;
-  // Call() when the call thread cannot be taken straight away.
-  template <class... A>
-  bool CallSlow(A&&... args) const;
+  // Call() when the call thread cannot be taken straight away. P: each argument's
+  // type as Call() hands it on (numbers by value, the rest by reference).
+  template <class... P>
+  bool CallSlow(P... args) const;
 
   std::shared_ptr<detail::RefBlock> block_;
 };

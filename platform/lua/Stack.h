@@ -672,6 +672,10 @@ inline constexpr bool kPushNoThrow =
     std::is_same_v<T, std::string_view> || std::is_same_v<T, const char*> || std::is_same_v<T, char*> ||
     std::is_array_v<T> || std::is_same_v<T, Value> || std::is_same_v<T, Function> || std::is_same_v<T, Table> ||
     std::is_same_v<T, std::nullptr_t>;
+// Numbers reach Call()'s slow road by value, so on its fast road they stay in registers.
+template <class A>
+using SlowArg = std::conditional_t<std::is_arithmetic_v<std::remove_cvref_t<A>> || std::is_enum_v<std::remove_cvref_t<A>>,
+                                   std::remove_cvref_t<A>, A&&>;
 }  // namespace detail
 
 template <class... A>
@@ -695,24 +699,24 @@ bool Function::Call(A&&... args) const {
       return true;
     }
   }
-  return CallSlow(std::forward<A>(args)...);
+  return CallSlow<detail::SlowArg<A>...>(std::forward<A>(args)...);
 }
 
-template <class... A>
-bool Function::CallSlow(A&&... args) const {
+template <class... P>
+bool Function::CallSlow(P... args) const {
   lua_State* L = block_ ? block_->Live() : nullptr;
   if (!L) return false;
   detail::Core* c = block_->core.get();
   c->DrainDead();
   detail::Entry entry(c);
-  if constexpr (sizeof...(A) <= 8 && (detail::kPushNoThrow<std::remove_cvref_t<A>> && ...)) {
+  if constexpr (sizeof...(P) <= 8 && (detail::kPushNoThrow<std::remove_cvref_t<P>> && ...)) {
     if (!c->callBusy) {
       // Given back what was dropped: the call thread as in Call().
       lua_State* T = c->callThread;
       c->callBusy = true;
       lua_rawgeti(T, LUA_REGISTRYINDEX, block_->ref);
       int n = 0;
-      ((n += detail::PushArg(T, std::forward<A>(args))), ...);
+      ((n += detail::PushArg(T, std::forward<P>(args))), ...);
       const int status = lua_pcall(T, n, 0, 1);
       c->callBusy = false;
       if (status != LUA_OK) [[unlikely]] {
@@ -723,7 +727,7 @@ bool Function::CallSlow(A&&... args) const {
       return true;
     }
     // handler, function, args...: the handler is found relative to the top.
-    const int n = PushCall(L, std::forward<A>(args)...);
+    const int n = PushCall(L, std::forward<P>(args)...);
     const int status = lua_pcall(L, n, 0, -(n + 2));
     if (status != LUA_OK) [[unlikely]] {
       detail::ReportError(L, status, "script callback");
@@ -736,7 +740,7 @@ bool Function::CallSlow(A&&... args) const {
   const int base = lua_gettop(L);
   int n;
   try {
-    n = PushCall(L, std::forward<A>(args)...);
+    n = PushCall(L, std::forward<P>(args)...);
   } catch (const std::exception& e) {
     lua_settop(L, base);
     detail::LogPushError(e);

@@ -452,6 +452,17 @@ TEST_F(FunctionTest, NestedCallsFromCallbacks) {
   EXPECT_EQ(lua_gettop(rt->state()), 0);
 }
 
+TEST_F(FunctionTest, NestedCallsPassTheirArguments) {
+  Run("Util.Store(function(a, b, c, d) got = string.format('%s|%s|%s|%s', a, b, c, d) end)");
+  // From a call on the call thread (the nested call takes the main stack), then from
+  // a chunk (the call thread is free).
+  auto outer = Run("return function() return Util.CallStoredWith(2.5, 'x') end")[0].AsFunction();
+  EXPECT_EQ(outer.CallResult<bool>(), std::optional<bool>(true));
+  EXPECT_EQ(Run("return got")[0].AsString(), "2.5|x|7|1");
+  EXPECT_EQ(Run("return Util.CallStoredWith(-1, 'y'), got")[1].AsString(), "-1.0|y|7|1");
+  EXPECT_EQ(lua_gettop(rt->state()), 0);
+}
+
 // ---- interruption by the engine's stop ----
 
 class InterruptTest : public LuaTest {

@@ -85,6 +85,12 @@ void BindTestClasses(lua::Registrar& r) {
       .StaticMethod("NameOf", [](Thing& t) { return t.name(); })
       .StaticMethod("Store", [](lua::Function f) { N().stored = std::move(f); })
       .StaticMethod("CallStored", [] { return N().stored.Call(); })
+      .StaticMethod("CallStoredWith",
+                    [](double x, std::string s) {
+                      const std::string& text = s;
+                      int i = 7;
+                      return N().stored.Call(x, text, i, Mode::On);
+                    })
       .StaticMethod("Opt", [](int a, std::optional<int> b) { return a + b.value_or(100); })
       .StaticMethod("SetMode", [](Mode m) { return static_cast<int>(m); })
       .StaticMethod("Origin", [] { return Vec2{3, 4}; })
