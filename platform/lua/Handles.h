@@ -146,7 +146,7 @@ class Function {
   // Call() when the call thread cannot be taken straight away. P: each argument's
   // type as Call() hands it on (numbers by value, the rest by reference).
   template <class... P>
-  bool CallSlow(P... args) const;
+  [[gnu::cold]] bool CallSlow(P... args) const;
 
   std::shared_ptr<detail::RefBlock> block_;
 };

@@ -686,13 +686,13 @@ bool Function::Call(A&&... args) const {
     detail::Core* c = b->core.get();
     if (c->CallThreadFree() && b->ref > 0) [[likely]] {
       // The call thread's stack is just its handler: function, args, call, done. The busy
-      // thread marks the entry.
+      // thread marks the entry. The handler is named from the top (Lua finds it quicker).
       lua_State* T = c->callThread;
       c->callBusy = true;
       lua_rawgeti(T, LUA_REGISTRYINDEX, b->ref);
       int n = 0;
       ((n += detail::PushArg(T, std::forward<A>(args))), ...);
-      const int status = lua_pcall(T, n, 0, 1);
+      const int status = lua_pcall(T, n, 0, -(n + 2));
       c->callBusy = false;
       if (status != LUA_OK || c->closePending) [[unlikely]]
         return c->EndCall(status);
@@ -717,7 +717,7 @@ bool Function::CallSlow(P... args) const {
       lua_rawgeti(T, LUA_REGISTRYINDEX, block_->ref);
       int n = 0;
       ((n += detail::PushArg(T, std::forward<P>(args))), ...);
-      const int status = lua_pcall(T, n, 0, 1);
+      const int status = lua_pcall(T, n, 0, -(n + 2));
       c->callBusy = false;
       if (status != LUA_OK) [[unlikely]] {
         detail::ReportError(T, status, "script callback");
