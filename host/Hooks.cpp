@@ -79,8 +79,8 @@ void CameraUpdates() {
   HookSet& h = set();
   if (!h.gameCamera && !h.photoCamera) return;
   const float dt = engine::Time::deltaTime();
-  if (h.gameCamera) h.gameCamera(dt);
-  if (h.photoCamera) h.photoCamera(dt);
+  GameCameraUpdate(dt);
+  PhotoCameraUpdate(dt);
 }
 
 void SetLoaderReset(std::function<void()> hook) { set().loaderReset = std::move(hook); }
