@@ -18,7 +18,7 @@ void Core::QueueUnref(int ref) {
   std::lock_guard<std::mutex> lock(deadMutex);
   if (!alive) return;
   deadRefs.push_back(ref);
-  hasDead.store(true, std::memory_order_release);
+  pending.fetch_or(kPendingDead, std::memory_order_release);
 }
 
 void Core::DrainDeadSlow() {
@@ -26,7 +26,7 @@ void Core::DrainDeadSlow() {
   {
     std::lock_guard<std::mutex> lock(deadMutex);
     refs.swap(deadRefs);
-    hasDead.store(false, std::memory_order_release);
+    pending.fetch_and(static_cast<std::uint8_t>(~kPendingDead), std::memory_order_release);
   }
   if (!alive) return;
   for (int r : refs) luaL_unref(L, LUA_REGISTRYINDEX, r);
@@ -45,12 +45,12 @@ void CloseCore(Core* c) {
   {
     std::lock_guard<std::mutex> lock(c->deadMutex);
     c->alive = false;
+    c->gate = Core::kGateClosed;
     c->deadRefs.clear();
-    c->hasDead.store(false);
   }
   lua_close(c->L);
   c->L = nullptr;
-  c->closePending = false;
+  c->pending.store(0);
   c->classesByName.clear();
   c->classes.clear();
 }
@@ -151,7 +151,8 @@ bool Core::EndCall(int status) {
     ReportError(callThread, status, "script callback");
     lua_settop(callThread, 1);
   }
-  if (closePending && !InEntry()) CloseCore(this);
+  DrainDead();
+  if (closePending() && !InEntry()) CloseCore(this);
   return ok;
 }
 

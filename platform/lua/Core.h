@@ -23,28 +23,35 @@ struct ClassRecord;
 struct Core : std::enable_shared_from_this<Core> {
   lua_State* L = nullptr;
   bool alive = false;
-  int depth = 0;              // native -> Lua entries in progress (beside a call on the call thread)
-  bool closePending = false;  // Close() asked for while in an entry
-
-  // Registry references whose last handle went away; given back on the main thread.
-  std::mutex deadMutex;
-  std::vector<int> deadRefs;
-  std::atomic<bool> hasDead{false};
-
-  std::string lastTraceback;  // written by the message handler
+  int depth = 0;  // native -> Lua entries in progress (beside a call on the call thread)
 
   // A thread kept for calls from native code, with the message handler at slot 1;
   // busy while such a call runs (nested calls then use the main thread's stack). A busy
   // call thread counts as an entry.
   lua_State* callThread = nullptr;
-  bool callBusy = false;
 
-  bool InEntry() const { return depth > 0 || callBusy; }
-  // A call may take the call thread straight away: open, the thread free, no reference
-  // to give back first.
-  bool CallThreadFree() const { return alive && !callBusy && !hasDead.load(std::memory_order_acquire); }
-  // After a call on the call thread that failed or during which Close() was asked for:
-  // reports the error, clears the thread, closes when no entry is left; false on error.
+  // What a call on the call thread checks before it (one byte, main thread only) and
+  // after it (one atomic byte). The gate is 0 while the call thread may be taken.
+  static constexpr std::uint8_t kGateClosed = 1, kGateBusy = 2;
+  std::uint8_t gate = kGateClosed;
+  // kPendingDead: references to give back (set from any thread); kPendingClose: Close()
+  // asked for while in an entry.
+  static constexpr std::uint8_t kPendingDead = 1, kPendingClose = 2;
+  std::atomic<std::uint8_t> pending{0};
+
+  bool callBusy() const { return gate & kGateBusy; }
+  bool closePending() const { return pending.load(std::memory_order_relaxed) & kPendingClose; }
+  bool InEntry() const { return depth > 0 || callBusy(); }
+
+  // Registry references whose last handle went away; given back on the main thread.
+  std::mutex deadMutex;
+  std::vector<int> deadRefs;
+
+  std::string lastTraceback;  // written by the message handler
+
+  // After a call on the call thread that failed or left something pending: reports the
+  // error, clears the thread, gives dropped references back, closes when Close() was
+  // asked for and no entry is left; false on error.
   bool EndCall(int status);
 
   // Bound classes of this state, by type tag and by script name.
@@ -53,7 +60,7 @@ struct Core : std::enable_shared_from_this<Core> {
 
   void QueueUnref(int ref);
   void DrainDead() {
-    if (hasDead.load(std::memory_order_acquire)) DrainDeadSlow();
+    if (pending.load(std::memory_order_acquire) & kPendingDead) DrainDeadSlow();
   }
   void DrainDeadSlow();
   ClassRecord* Find(const void* tag) const {
@@ -174,7 +181,7 @@ class Entry {
  public:
   explicit Entry(Core* c) : core_(c) { ++core_->depth; }
   ~Entry() {
-    if (--core_->depth == 0 && core_->closePending && !core_->callBusy) [[unlikely]]
+    if (--core_->depth == 0 && core_->closePending() && !core_->callBusy()) [[unlikely]]
       CloseCore(core_);
   }
   Entry(const Entry&) = delete;

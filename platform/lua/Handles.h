@@ -143,8 +143,9 @@ class Function {
  private:
   template <class... A>
   int PushCall(lua_State* L, A&&... args) const;
-  // Call() when the call thread cannot be taken straight away. P: each argument's
-  // type as Call() hands it on (numbers by value, the rest by reference).
+  // Call() on the main thread's stack: a nested call (the call thread is taken), a
+  // closed runtime or released handle, or arguments whose push may throw. P: each
+  // argument's type as Call() hands it on (numbers by value, the rest by reference).
   template <class... P>
   [[gnu::cold]] bool CallSlow(P... args) const;
 

@@ -152,6 +152,7 @@ Runtime::Runtime() : core_(std::make_shared<detail::Core>()) {
   lua_State* T = lua_newthread(L);
   lua_pushcfunction(T, &detail::MessageHandler);
   core_->callThread = T;
+  core_->gate = 0;
   luaL_ref(L, LUA_REGISTRYINDEX);
 
   // One userdata per object: a weak-valued cache.
@@ -338,7 +339,8 @@ void Runtime::Close() {
   if (core_->InEntry()) {
     std::lock_guard<std::mutex> lock(core_->deadMutex);
     core_->alive = false;
-    core_->closePending = true;
+    core_->gate |= detail::Core::kGateClosed;
+    core_->pending.fetch_or(detail::Core::kPendingClose);
     return;
   }
   detail::CloseCore(core_.get());

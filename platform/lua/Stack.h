@@ -684,17 +684,19 @@ bool Function::Call(A&&... args) const {
     detail::RefBlock* b = block_.get();
     if (!b) return false;
     detail::Core* c = b->core.get();
-    if (c->CallThreadFree() && b->ref > 0) [[likely]] {
+    if (c->gate == 0 && b->ref > 0) [[likely]] {
       // The call thread's stack is just its handler: function, args, call, done. The busy
       // thread marks the entry. The handler is named from the top (Lua finds it quicker).
+      // What was left pending meanwhile (an error, dropped references, a close) is
+      // seen once, after the call.
       lua_State* T = c->callThread;
-      c->callBusy = true;
+      c->gate = detail::Core::kGateBusy;
       lua_rawgeti(T, LUA_REGISTRYINDEX, b->ref);
       int n = 0;
       ((n += detail::PushArg(T, std::forward<A>(args))), ...);
       const int status = lua_pcall(T, n, 0, -(n + 2));
-      c->callBusy = false;
-      if (status != LUA_OK || c->closePending) [[unlikely]]
+      c->gate &= static_cast<std::uint8_t>(~detail::Core::kGateBusy);
+      if ((status | c->pending.load(std::memory_order_relaxed)) != 0) [[unlikely]]
         return c->EndCall(status);
       return true;
     }
@@ -710,22 +712,6 @@ bool Function::CallSlow(P... args) const {
   c->DrainDead();
   detail::Entry entry(c);
   if constexpr (sizeof...(P) <= 8 && (detail::kPushNoThrow<std::remove_cvref_t<P>> && ...)) {
-    if (!c->callBusy) {
-      // Given back what was dropped: the call thread as in Call().
-      lua_State* T = c->callThread;
-      c->callBusy = true;
-      lua_rawgeti(T, LUA_REGISTRYINDEX, block_->ref);
-      int n = 0;
-      ((n += detail::PushArg(T, std::forward<P>(args))), ...);
-      const int status = lua_pcall(T, n, 0, -(n + 2));
-      c->callBusy = false;
-      if (status != LUA_OK) [[unlikely]] {
-        detail::ReportError(T, status, "script callback");
-        lua_settop(T, 1);
-        return false;
-      }
-      return true;
-    }
     // handler, function, args...: the handler is found relative to the top.
     const int n = PushCall(L, std::forward<P>(args)...);
     const int status = lua_pcall(L, n, 0, -(n + 2));

@@ -336,6 +336,27 @@ TEST_F(FunctionTest, DroppedHandlesGiveTheirReferencesBack) {
   EXPECT_EQ(f.CallResult<int>(3), std::optional<int>(3));
 }
 
+TEST_F(FunctionTest, HandlesDroppedOnAnotherThreadAreGivenBackByTheNextCall) {
+  auto f = Run("return function() end")[0].AsFunction();
+  std::vector<lua::Function> held;
+  {
+    lua::Table t = Run("local t = {} for i = 1, 2000 do t[i] = function() end end return t")[0].AsTable();
+    for (int i = 1; i <= 2000; ++i) held.push_back(t.Get<lua::Function>(i));
+  }
+  // Lua's own collector and counter: the runtime's would give the references back itself.
+  lua_State* L = rt->state();
+  auto kib = [L] {
+    lua_gc(L, LUA_GCCOLLECT);
+    return lua_gc(L, LUA_GCCOUNT);
+  };
+  const int withHandles = kib();
+  std::thread([dropped = std::move(held)]() mutable { dropped.clear(); }).join();
+  EXPECT_GT(kib(), withHandles - 16);  // still referenced until the main thread gives them back
+  EXPECT_TRUE(f.Call());               // the plain call road, nothing else in between
+  EXPECT_LT(kib(), withHandles - 32);  // 2000 closures are well over 32 KiB
+  EXPECT_TRUE(f.Call());
+}
+
 // ---- Table handles ----
 
 class TableTest : public LuaTest {};
