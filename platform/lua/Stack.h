@@ -684,21 +684,23 @@ bool Function::Call(A&&... args) const {
     detail::RefBlock* b = block_.get();
     if (!b) return false;
     detail::Core* c = b->core.get();
-    if (c->gate == 0 && b->ref > 0) [[likely]] {
-      // The call thread's stack is just its handler: function, args, call, done. The busy
-      // thread marks the entry. The handler is named from the top (Lua finds it quicker).
-      // What was left pending meanwhile (an error, dropped references, a close) is
-      // seen once, after the call.
-      lua_State* T = c->callThread;
-      c->gate = detail::Core::kGateBusy;
-      lua_rawgeti(T, LUA_REGISTRYINDEX, b->ref);
-      int n = 0;
-      ((n += detail::PushArg(T, std::forward<A>(args))), ...);
-      const int status = lua_pcall(T, n, 0, -(n + 2));
-      c->gate &= static_cast<std::uint8_t>(~detail::Core::kGateBusy);
-      if ((status | c->pending.load(std::memory_order_relaxed)) != 0) [[unlikely]]
-        return c->EndCall(status);
-      return true;
+    // The call thread's stack is just its handler: function, args, call, done. The busy
+    // thread marks the entry. The handler is named from the top (Lua finds it quicker).
+    // What was left pending meanwhile (an error, dropped references, a close) is seen
+    // once, after the call. The reference is read once: the byte stores may alias it.
+    if (c->gate == 0) [[likely]] {
+      if (const int ref = b->ref; ref > 0) [[likely]] {
+        lua_State* T = c->callThread;
+        c->gate = detail::Core::kGateBusy;
+        lua_rawgeti(T, LUA_REGISTRYINDEX, ref);
+        int n = 0;
+        ((n += detail::PushArg(T, std::forward<A>(args))), ...);
+        const int status = lua_pcall(T, n, 0, -(n + 2));
+        c->gate &= static_cast<std::uint8_t>(~detail::Core::kGateBusy);
+        if ((status | c->pending.load(std::memory_order_relaxed)) != 0) [[unlikely]]
+          return c->EndCall(status);
+        return true;
+      }
     }
   }
   return CallSlow<detail::SlowArg<A>...>(std::forward<A>(args)...);
