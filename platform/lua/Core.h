@@ -31,7 +31,8 @@ struct Core : std::enable_shared_from_this<Core> {
   lua_State* callThread = nullptr;
 
   // What a call on the call thread checks before it (one byte, main thread only) and
-  // after it (one atomic byte). The gate is 0 while the call thread may be taken.
+  // after it (one atomic byte). The gate is 0 while the call thread may be taken; its
+  // closed bit mirrors `alive`, which other threads read under `deadMutex`.
   static constexpr std::uint8_t kGateClosed = 1, kGateBusy = 2;
   std::uint8_t gate = kGateClosed;
   // kPendingDead: references to give back (set from any thread); kPendingClose: Close()

@@ -713,18 +713,7 @@ bool Function::CallSlow(P... args) const {
   detail::Core* c = block_->core.get();
   c->DrainDead();
   detail::Entry entry(c);
-  if constexpr (sizeof...(P) <= 8 && (detail::kPushNoThrow<std::remove_cvref_t<P>> && ...)) {
-    // handler, function, args...: the handler is found relative to the top.
-    const int n = PushCall(L, std::forward<P>(args)...);
-    const int status = lua_pcall(L, n, 0, -(n + 2));
-    if (status != LUA_OK) [[unlikely]] {
-      detail::ReportError(L, status, "script callback");
-      lua_settop(L, -3);
-      return false;
-    }
-    lua_settop(L, -2);
-    return true;
-  }
+  // handler, function, args... above what the stack already holds.
   const int base = lua_gettop(L);
   int n;
   try {
